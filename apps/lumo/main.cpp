@@ -1,0 +1,72 @@
+// lumo: the game client.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "game/play/ClientApp.h"
+
+namespace {
+
+std::filesystem::path DefaultDataFolder()
+{
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return std::filesystem::path(xdg) / "lumo";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".local" / "share" / "lumo";
+  }
+  return std::filesystem::temp_directory_path() / "lumo";
+}
+
+std::filesystem::path DefaultAssetsFolder(const char* argv0)
+{
+  // Next to the executable in a build tree: build/apps/lumo -> build/assets.
+  std::error_code ec;
+  const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  const auto base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
+  return base.parent_path() / "assets";
+}
+
+void OnSignal(int /*signal*/) { ClientApp::RequestStop(); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  CLI::App cli("lumo: the pet game client");
+  cli.require_subcommand(1);
+  ClientOptions options;
+  options.data = DefaultDataFolder();
+  options.assets = DefaultAssetsFolder(argv[0]);
+  std::string script;
+  std::uint64_t frames = 0;
+
+  CLI::App* play = cli.add_subcommand("play", "run the client");
+  play->add_option("--server", options.server, "base-URL service address (the SDK pages too)");
+  play->add_option("--data", options.data, "persistent data folder")->capture_default_str();
+  play->add_option("--assets", options.assets, "packaged assets folder")->capture_default_str();
+  play->add_option("--set", options.settings, "override a build setting: NAME=VALUE (repeatable)");
+  play->add_flag("--text", options.text, "the text front end");
+  play->add_option("--script", script, "commands for the text front end, one a line");
+  play->add_option("--frames", frames, "stop after N frames");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!script.empty()) {
+    options.script = script;
+  }
+  if (frames > 0) {
+    options.frames = frames;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  try {
+    ClientApp app(std::move(options));
+    return app.Run();
+  } catch (const std::exception& e) {
+    std::cerr << "lumo: " << e.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,142 @@
+#include "content_formats/TableArchive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "content_formats/ByteReader.h"
+#include "content_formats/ByteWriter.h"
+#include "content_formats/FormatError.h"
+
+namespace content {
+
+namespace {
+
+constexpr const char* kSubject = "table archive";
+constexpr std::size_t kChunk = 64 * 1024;
+
+[[noreturn]] void FailStream(const std::string& reason)
+{
+  throw FormatError(kSubject, "zlib stream", reason);
+}
+
+// Owns a z_stream for inflating, so every exit path ends it.
+class Inflater {
+public:
+  Inflater()
+  {
+    if (inflateInit(&stream_) != Z_OK) {
+      FailStream("cannot start the decompressor");
+    }
+  }
+  ~Inflater() { inflateEnd(&stream_); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  std::vector<std::byte> Run(std::span<const std::byte> input, std::size_t maxOutput)
+  {
+    std::vector<std::byte> out;
+    std::size_t consumed = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+      if (stream_.avail_in == 0 && consumed < input.size()) {
+        const std::size_t feed = std::min<std::size_t>(input.size() - consumed, UINT_MAX);
+        // zlib's interface takes a non-const pointer but does not write through it.
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(input.data() + consumed));
+        stream_.avail_in = static_cast<uInt>(feed);
+        consumed += feed;
+      }
+      const std::size_t used = out.size();
+      out.resize(used + kChunk);
+      stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+      stream_.avail_out = static_cast<uInt>(kChunk);
+      status = inflate(&stream_, Z_NO_FLUSH);
+      out.resize(used + kChunk - stream_.avail_out);
+      CheckStatus(status, stream_.avail_in == 0 && consumed == input.size());
+      if (out.size() > maxOutput) {
+        FailStream("inflates to more than " + std::to_string(maxOutput) + " bytes");
+      }
+    }
+    if (stream_.avail_in != 0 || consumed != input.size()) {
+      FailStream("unexpected bytes after the end of the stream");
+    }
+    return out;
+  }
+
+private:
+  void CheckStatus(int status, bool inputExhausted)
+  {
+    switch (status) {
+      case Z_OK:
+      case Z_STREAM_END: return;
+      case Z_BUF_ERROR:
+        // No progress was possible: with all input given, the stream is cut short.
+        if (inputExhausted) {
+          FailStream("truncated (no end of stream)");
+        }
+        return;
+      case Z_NEED_DICT: FailStream("needs a preset dictionary, which archives never use");
+      case Z_MEM_ERROR: FailStream("out of memory");
+      default: FailStream(std::string("corrupt data (") + (stream_.msg ? stream_.msg : "unknown") + ")");
+    }
+  }
+
+  z_stream stream_{};
+};
+
+std::vector<std::byte> Deflate(std::span<const std::byte> input)
+{
+  uLongf size = compressBound(static_cast<uLong>(input.size()));
+  std::vector<std::byte> out(size);
+  const int status =
+      compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(input.data()),
+                static_cast<uLong>(input.size()), Z_BEST_COMPRESSION);
+  if (status != Z_OK) {
+    throw FormatError(kSubject, "", "compression failed (zlib status " + std::to_string(status) + ")");
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace
+
+std::vector<TableArchive::Entry> TableArchive::Read(std::span<const std::byte> archive,
+                                                    std::size_t maxInflatedBytes)
+{
+  const std::vector<std::byte> inflated = Inflater().Run(archive, maxInflatedBytes);
+  ByteReader reader(inflated, kSubject);
+  std::vector<Entry> entries;
+  for (;;) {
+    if (reader.AtEnd()) {
+      reader.Fail("ends without the empty name that closes the archive");
+    }
+    const std::string_view name = reader.ReadString();
+    if (name.empty()) {
+      break;
+    }
+    if (reader.AtEnd()) {
+      reader.Fail("entry " + FormatError::Quote(name) + " has no content");
+    }
+    entries.push_back({std::string(name), std::string(reader.ReadString())});
+  }
+  reader.ExpectEnd("the closing empty name");
+  return entries;
+}
+
+std::vector<std::byte> TableArchive::Write(std::span<const Entry> entries)
+{
+  ByteWriter writer;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].name.empty()) {
+      throw FormatError(kSubject, "entry " + std::to_string(i + 1),
+                        "an empty name would end the archive here");
+    }
+    writer.WriteString(entries[i].name);
+    writer.WriteString(entries[i].content);
+  }
+  writer.WriteString("");
+  return Deflate(writer.Take());
+}
+
+}  // namespace content

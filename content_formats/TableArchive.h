@@ -1,0 +1,35 @@
+#pragma once
+// The table archive: one zlib stream (RFC 1950) whose inflated bytes are entries of two
+// strings, the entry name and the entry content (a table document), ended by an empty name.
+// Each string is its byte length as a varint (7-bit groups, least significant first) and
+// then the UTF-8 bytes. Read returns copies that own their text; Write returns bytes that
+// any zlib reader inflates. Bad input throws FormatError with the byte offset (in the
+// inflated data, or "zlib stream" for a stream fault); nothing is returned half-read.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace content {
+
+class TableArchive {
+public:
+  struct Entry {
+    std::string name;
+    std::string content;
+    bool operator==(const Entry&) const = default;
+  };
+
+  // An archive inflating to more than this is refused, so a crafted stream cannot exhaust
+  // memory; the tables of a content version are a few megabytes.
+  static constexpr std::size_t kDefaultMaxInflatedBytes = std::size_t{256} << 20;
+
+  // Entries in archive order, duplicates and all: the caller decides which entries it wants.
+  static std::vector<Entry> Read(std::span<const std::byte> archive,
+                                 std::size_t maxInflatedBytes = kDefaultMaxInflatedBytes);
+
+  // An entry with an empty name would end the archive early, so it is refused.
+  static std::vector<std::byte> Write(std::span<const Entry> entries);
+};
+
+}  // namespace content

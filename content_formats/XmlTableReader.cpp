@@ -1,0 +1,142 @@
+#include "content_formats/XmlTableReader.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "content_formats/DecimalText.h"
+#include "content_formats/FormatError.h"
+
+namespace content {
+
+namespace {
+
+constexpr std::size_t kFeedBytes = std::size_t{1} << 20;  // XML_Parse takes an int length
+
+// Everything the expat callbacks need; a failure inside one is kept here and the parser
+// stopped, because an exception must not unwind through expat's C frames.
+struct ParseState {
+  XML_Parser parser = nullptr;
+  std::string_view rowElement;
+  StringPool* strings = nullptr;
+  DataTable* table = nullptr;
+  std::unordered_map<std::int32_t, unsigned long> firstLine;
+  std::exception_ptr failure;
+
+  unsigned long Line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)); }
+
+  FormatError Error(std::string reason) const
+  {
+    return FormatError("table " + table->Name(), "line " + std::to_string(Line()), std::move(reason));
+  }
+  [[noreturn]] void Fail(std::string reason) const { throw Error(std::move(reason)); }
+
+  void AddRow(const XML_Char** attributes)
+  {
+    if (attributes[0] == nullptr) {
+      Fail("row has no key attribute");
+    }
+    const std::string_view keyText = attributes[1];
+    const auto key = ParseDecimal<std::int32_t>(keyText);
+    if (!key) {
+      Fail("row key " + FormatError::Quote(keyText) + " is not a decimal 32-bit integer");
+    }
+    DataRow row;
+    for (const XML_Char** at = attributes + 2; *at != nullptr; at += 2) {
+      row.Add(strings->Intern(at[0]), strings->Intern(at[1]));
+    }
+    if (!table->Insert(*key, std::move(row))) {
+      Fail("row key " + std::to_string(*key) + " appears twice (first on line " +
+           std::to_string(firstLine[*key]) + ")");
+    }
+    firstLine.emplace(*key, Line());
+  }
+
+  void Stop(std::exception_ptr error)
+  {
+    if (!failure) {
+      failure = std::move(error);
+    }
+    XML_StopParser(parser, XML_FALSE);
+  }
+};
+
+void OnStartElement(void* userData, const XML_Char* name, const XML_Char** attributes)
+{
+  auto* state = static_cast<ParseState*>(userData);
+  if (state->failure || state->rowElement != name) {
+    return;
+  }
+  try {
+    state->AddRow(attributes);
+  } catch (...) {
+    state->Stop(std::current_exception());  // rethrown once expat has returned
+  }
+}
+
+// Tables never need a DTD; refusing it keeps entity expansion out of the reader entirely.
+void OnDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+  auto* state = static_cast<ParseState*>(userData);
+  state->Stop(std::make_exception_ptr(state->Error("document type declarations are not allowed")));
+}
+
+// Owns the expat parser, so every exit path frees it.
+class Parser {
+public:
+  Parser() : parser_(XML_ParserCreate(nullptr))
+  {
+    if (parser_ == nullptr) {
+      throw std::bad_alloc();
+    }
+  }
+  ~Parser() { XML_ParserFree(parser_); }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+
+  XML_Parser Get() const { return parser_; }
+
+private:
+  XML_Parser parser_;
+};
+
+}  // namespace
+
+DataTable XmlTableReader::Read(std::string_view tableName, std::string_view xml,
+                               std::shared_ptr<StringPool> strings)
+{
+  if (!strings) {
+    strings = std::make_shared<StringPool>();
+  }
+  DataTable table{std::string(tableName), strings};
+  Parser parser;
+  ParseState state;
+  state.parser = parser.Get();
+  state.rowElement = tableName;
+  state.strings = strings.get();
+  state.table = &table;
+  XML_SetUserData(parser.Get(), &state);
+  XML_SetStartElementHandler(parser.Get(), OnStartElement);
+  XML_SetStartDoctypeDeclHandler(parser.Get(), OnDoctype);
+
+  std::size_t offset = 0;
+  do {
+    const std::size_t length = std::min(kFeedBytes, xml.size() - offset);
+    const bool last = offset + length == xml.size();
+    const XML_Status status = XML_Parse(parser.Get(), xml.data() + offset, static_cast<int>(length), last);
+    if (state.failure) {
+      std::rethrow_exception(state.failure);
+    }
+    if (status != XML_STATUS_OK) {
+      state.Fail(std::string("malformed XML (") + XML_ErrorString(XML_GetErrorCode(parser.Get())) + ")");
+    }
+    offset += length;
+  } while (offset < xml.size());
+  return table;
+}
+
+}  // namespace content

@@ -1,0 +1,240 @@
+#include "engine/core/Engine.h"
+
+#include <thread>
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/task/InvokeScheduler.h"
+#include "engine/task/TaskScheduler.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)),
+      tasks_(std::make_unique<TaskScheduler>(frame_)),
+      invokes_(std::make_unique<InvokeScheduler>(frame_)),
+      renderer_(std::make_unique<HeadlessRenderer>()),
+      previous_(current)
+{
+  current = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+  lastNow_ = clock_->Now();
+  waiter_ = [](std::chrono::duration<double> wait) { std::this_thread::sleep_for(wait); };
+}
+
+Engine::~Engine()
+{
+  // The world goes first, while this engine is still current: components may touch it
+  // in their OnDestroy.
+  scenes_.reset();
+  tasks_.reset();
+  invokes_.reset();
+  current = previous_;
+}
+
+Engine* Engine::Current() { return current; }
+
+Engine& Engine::Require()
+{
+  if (current == nullptr) {
+    throw EngineError("no engine is running");
+  }
+  return *current;
+}
+
+void Engine::AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+
+void Engine::SetFrameWaiter(std::function<void(std::chrono::duration<double>)> waiter) { waiter_ = std::move(waiter); }
+
+void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer)
+{
+  renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::string text)
+{
+  messages_.push_back({std::move(objectName), std::move(method), std::move(text)});
+}
+
+template <class F>
+void Engine::ForEachBehaviour(const char* notification, F&& call)
+{
+  const auto& behaviours = scenes_->Behaviours();
+  // Components added during this pass wait for the next frame.
+  const std::size_t count = behaviours.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = behaviours[i];
+    if (component == nullptr || !component->started_ || !component->isActiveAndEnabled()) {
+      continue;
+    }
+    try {
+      call(*component);
+    } catch (const std::exception& e) {
+      Log::Error(component->gameObject().Name() + "." + notification + " failed: " + e.what());
+    }
+  }
+}
+
+void Engine::Step()
+{
+  const double now = clock_->Now();
+  const double elapsed = std::max(0.0, now - lastNow_);
+  lastNow_ = now;
+  frame_.deltaTime = std::min(elapsed, kMaximumDeltaTime);
+  frame_.time += frame_.deltaTime;
+  frame_.realTime += elapsed;
+  ++frame_.frameCount;
+
+  DeliverMessages();
+  for (const auto& pump : pumps_) {
+    RunGuarded("frame pump", pump);
+  }
+  StartNewComponents();
+  tasks_->Tick();
+  invokes_->Tick();
+  ForEachBehaviour("Update", [](Component& c) { c.Update(); });
+  ForEachBehaviour("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachBehaviour("OnGUI", [](Component& c) { c.OnGUI(); });
+  RunGuarded("render", [&] { renderer_->Present(*scenes_); });
+  scenes_->ProcessLoads();
+  scenes_->FlushDestroyed();
+}
+
+void Engine::StartNewComponents()
+{
+  const auto& behaviours = scenes_->Behaviours();
+  // Index loop: a Start may add components, which then start in this same pass.
+  for (std::size_t i = 0; i < behaviours.size(); ++i) {
+    Component* component = behaviours[i];
+    if (component == nullptr || component->started_ || !component->awoken_ || !component->isActiveAndEnabled()) {
+      continue;
+    }
+    component->started_ = true;
+    RunGuarded(component->gameObject().Name() + ".Start", [&] { component->Start(); });
+  }
+}
+
+void Engine::DeliverMessages()
+{
+  std::vector<Message> messages;
+  messages.swap(messages_);
+  for (const Message& message : messages) {
+    GameObject* target = GameObject::Find(message.objectName);
+    if (target == nullptr) {
+      Log::Warning("SendMessage " + message.method + ": no active object named " + message.objectName);
+      continue;
+    }
+    bool received = false;
+    for (std::size_t i = 0; i < target->Components().size(); ++i) {
+      Component& component = *target->Components()[i];
+      RunGuarded(message.objectName + "." + message.method,
+                 [&] { received = component.CallMethod(message.method, message.text) || received; });
+    }
+    if (!received) {
+      Log::Warning("SendMessage " + message.method + " has no receiver on " + message.objectName);
+    }
+  }
+}
+
+void Engine::Advance(double seconds)
+{
+  auto* virtualClock = dynamic_cast<VirtualClock*>(clock_.get());
+  if (virtualClock == nullptr) {
+    throw EngineError("Advance needs a virtual clock");
+  }
+  virtualClock->Advance(seconds);
+  Step();
+}
+
+void Engine::RunFrames(int frames, double secondsPerFrame)
+{
+  for (int i = 0; i < frames && !quitRequested_; ++i) {
+    Advance(secondsPerFrame);
+  }
+}
+
+void Engine::Run(std::optional<std::uint64_t> maxFrames)
+{
+  std::uint64_t frames = 0;
+  auto* virtualClock = dynamic_cast<VirtualClock*>(clock_.get());
+  while (!quitRequested_ && (!maxFrames || frames < *maxFrames)) {
+    const double frameStart = clock_->Now();
+    Step();
+    ++frames;
+    const double interval = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 0.0;
+    if (virtualClock != nullptr) {
+      virtualClock->Advance(interval > 0 ? interval : 1.0 / 60);
+      continue;
+    }
+    const double remaining = interval - (clock_->Now() - frameStart);
+    waiter_(std::chrono::duration<double>(std::max(0.0, remaining)));
+  }
+}
+
+void Engine::NotifyQuit()
+{
+  if (quitNotified_) {
+    return;
+  }
+  quitNotified_ = true;
+  for (Component* component : std::vector<Component*>(scenes_->Behaviours())) {
+    if (component != nullptr && component->isActiveAndEnabled()) {
+      RunGuarded(component->gameObject().Name() + ".OnApplicationQuit", [&] { component->OnApplicationQuit(); });
+    }
+  }
+}
+
+void Engine::SetPaused(bool paused)
+{
+  for (Component* component : std::vector<Component*>(scenes_->Behaviours())) {
+    if (component != nullptr && component->isActiveAndEnabled()) {
+      RunGuarded(component->gameObject().Name() + ".OnApplicationPause",
+                 [&] { component->OnApplicationPause(paused); });
+    }
+  }
+}
+
+// Free functions.
+
+float Time::deltaTime() { return static_cast<float>(Engine::Require().Frame().deltaTime); }
+float Time::time() { return static_cast<float>(Engine::Require().Frame().time); }
+float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Require().Frame().realTime); }
+std::uint64_t Time::frameCount() { return Engine::Require().Frame().frameCount; }
+
+void SendMessage(std::string objectName, std::string method, std::string text)
+{
+  Engine::Require().PostMessage(std::move(objectName), std::move(method), std::move(text));
+}
+
+void Destroy(Object* object)
+{
+  if (object != nullptr) {
+    Engine::Require().Scenes().Destroy(*object);
+  }
+}
+
+void DestroyImmediate(Object* object)
+{
+  if (object != nullptr) {
+    Engine::Require().Scenes().DestroyImmediate(*object);
+  }
+}
+
+void DontDestroyOnLoad(GameObject* object)
+{
+  if (object != nullptr) {
+    Engine::Require().Scenes().KeepAcrossLoads(*object);
+  }
+}
+
+}  // namespace engine
+

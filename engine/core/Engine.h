@@ -1,0 +1,119 @@
+#pragma once
+// The frame loop and the world it runs. One engine is current at a time (the
+// executable's, or a test's); engine objects reach it through Engine::Require().
+//
+// A frame: messages from the native plugin, frame pumps (HTTP completions), Start of new
+// components, tasks and timed calls, Update, LateUpdate, the GUI pass, render, queued
+// scene loads, deferred destruction. Nothing here starts a thread; between frames the
+// loop waits in the frame waiter (the HTTP client's poll, when one is installed), so
+// transfers are not paced by the frame rate.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FrameTime.h"
+
+namespace engine {
+
+class InvokeScheduler;
+class RenderBackend;
+class SceneManager;
+class TaskScheduler;
+
+class Engine {
+public:
+  static constexpr int kNeverSleep = -1;
+  static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<RealClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+  // The current engine; throws EngineError when none runs.
+  static Engine& Require();
+
+  SceneManager& Scenes() { return *scenes_; }
+  TaskScheduler& Tasks() { return *tasks_; }
+  InvokeScheduler& Invokes() { return *invokes_; }
+  const FrameTime& Frame() const { return frame_; }
+  Clock& GetClock() { return *clock_; }
+
+  // One frame at the clock's current time.
+  void Step();
+  // For tests on a virtual clock: advance by `seconds`, then step.
+  void Advance(double seconds);
+  void RunFrames(int frames, double secondsPerFrame = 1.0 / 45);
+  // Runs frames at the target frame rate until Quit() or `maxFrames`.
+  void Run(std::optional<std::uint64_t> maxFrames = std::nullopt);
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Tells every component that the process ends (once).
+  void NotifyQuit();
+  void SetPaused(bool paused);
+
+  // Settings of the loop.
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetQualityLevel(int level) { qualityLevel_ = level; }
+  int QualityLevel() const { return qualityLevel_; }
+  void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
+  int SleepTimeout() const { return sleepTimeout_; }
+
+  // Work run at the start of every frame (e.g. HTTP completions), in order added.
+  void AddFramePump(std::function<void()> pump);
+  // How the real-time loop waits for the next frame; sleeping by default.
+  void SetFrameWaiter(std::function<void(std::chrono::duration<double>)> waiter);
+  void SetRenderer(std::unique_ptr<RenderBackend> renderer);
+  RenderBackend* Renderer() { return renderer_.get(); }
+
+  // Messages for named objects, delivered at the start of the next frame.
+  void PostMessage(std::string objectName, std::string method, std::string text);
+
+private:
+  struct Message {
+    std::string objectName;
+    std::string method;
+    std::string text;
+  };
+
+  void DeliverMessages();
+  void StartNewComponents();
+  template <class F>
+  void ForEachBehaviour(const char* notification, F&& call);
+
+  std::unique_ptr<Clock> clock_;
+  FrameTime frame_;
+  double lastNow_ = 0;
+  std::unique_ptr<TaskScheduler> tasks_;
+  std::unique_ptr<InvokeScheduler> invokes_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<RenderBackend> renderer_;
+  std::vector<std::function<void()>> pumps_;
+  std::function<void(std::chrono::duration<double>)> waiter_;
+  std::vector<Message> messages_;
+  Engine* previous_ = nullptr;
+  int targetFrameRate_ = -1;
+  int qualityLevel_ = 2;
+  int sleepTimeout_ = 0;
+  bool quitRequested_ = false;
+  bool quitNotified_ = false;
+};
+
+// Sends a message to the first active object of that name: a component method of one
+// text argument, from its class's method table. Delivered on the main thread in a later
+// frame.
+void SendMessage(std::string objectName, std::string method, std::string text);
+
+// Destroys an object at the end of the frame.
+void Destroy(class Object* object);
+void DestroyImmediate(class Object* object);
+void DontDestroyOnLoad(class GameObject* object);
+
+}  // namespace engine

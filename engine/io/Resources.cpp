@@ -1,0 +1,137 @@
+#include "engine/io/Resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/EngineError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+namespace {
+
+struct ResourceState {
+  std::vector<std::filesystem::path> folders;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
+};
+
+ResourceState& State()
+{
+  static ResourceState state;
+  return state;
+}
+
+bool IsSafeRelative(std::string_view path)
+{
+  const std::filesystem::path p(path);
+  if (p.empty() || p.is_absolute()) {
+    return false;
+  }
+  for (const auto& part : p) {
+    if (part == "..") {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> ReadAll(const std::filesystem::path& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void Resources::AddFolder(const std::filesystem::path& folder) { State().folders.push_back(folder); }
+
+void Resources::ClearFolders()
+{
+  State().folders.clear();
+  State().templates.clear();
+}
+
+const std::vector<std::filesystem::path>& Resources::Folders() { return State().folders; }
+
+std::optional<std::filesystem::path> Resources::Locate(std::string_view path, const std::vector<std::string>& extensions)
+{
+  if (!IsSafeRelative(path)) {
+    Log::Error("resource path refused: " + std::string(path));
+    return std::nullopt;
+  }
+  for (const auto& folder : State().folders) {
+    for (const std::string& extension : extensions) {
+      std::filesystem::path candidate = folder / (std::string(path) + extension);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) {
+        return candidate;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path)
+{
+  auto file = Locate(path, {"", ".txt", ".json", ".bytes"});
+  if (!file) {
+    Log::Warning("resource not found: " + std::string(path));
+    return std::nullopt;
+  }
+  return ReadAll(*file);
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path)
+{
+  auto& cache = State().templates;
+  if (auto it = cache.find(path); it != cache.end()) {
+    return it->second;
+  }
+  auto file = Locate(path, {".json"});
+  if (!file) {
+    Log::Error("template not found: " + std::string(path));
+    return nullptr;
+  }
+  auto text = ReadAll(*file);
+  try {
+    auto loaded = Template::Parse(text.value_or(""), std::string(path));
+    cache.emplace(std::string(path), loaded);
+    return loaded;
+  } catch (const EngineError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+std::optional<std::vector<std::shared_ptr<const Template>>> Resources::LoadScene(std::string_view path)
+{
+  auto file = Locate(path, {".json"});
+  if (!file) {
+    Log::Error("scene file not found: " + std::string(path));
+    return std::nullopt;
+  }
+  const auto root = nlohmann::json::parse(ReadAll(*file).value_or(""), nullptr, false);
+  if (root.is_discarded() || !root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+    Log::Error("scene file " + std::string(path) + " must be an object with an \"objects\" array");
+    return std::nullopt;
+  }
+  std::vector<std::shared_ptr<const Template>> objects;
+  try {
+    for (const auto& node : root["objects"]) {
+      objects.push_back(Template::FromJson(node, std::string(path)));
+    }
+  } catch (const EngineError& e) {
+    Log::Error(e.what());
+    return std::nullopt;
+  }
+  return objects;
+}
+
+}  // namespace engine

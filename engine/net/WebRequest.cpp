@@ -1,0 +1,286 @@
+#include "engine/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/EngineError.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/WWWForm.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(CURL_ERROR_SIZE <= 256, "WebRequest::curlError_ must hold CURL_ERROR_SIZE bytes");
+static_assert(std::is_same_v<curl_off_t, std::int64_t>,
+              "WebRequest::OnProgress must match curl_xferinfo_callback");
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+template <typename Value>
+void SetOption(CURL* easy, CURLoption option, Value value)
+{
+  const CURLcode code = curl_easy_setopt(easy, option, value);
+  if (code != CURLE_OK) {
+    throw EngineError(std::string("cannot set up an HTTP transfer: ") + curl_easy_strerror(code));
+  }
+}
+
+std::string_view ReasonPhrase(long status)
+{
+  switch (status) {
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+  }
+}
+
+std::string StatusError(long status)
+{
+  std::string text = "HTTP " + std::to_string(status);
+  const std::string_view reason = ReasonPhrase(status);
+  if (!reason.empty()) {
+    text += ' ';
+    text += reason;
+  }
+  return text;
+}
+
+std::filesystem::path PartFile(const std::filesystem::path& file)
+{
+  std::filesystem::path part = file;
+  part += ".part";
+  return part;
+}
+
+}  // namespace
+
+void WebRequest::EasyDeleter::operator()(void* easy) const { curl_easy_cleanup(easy); }
+
+WebRequest::WebRequest(std::string url, bool post, std::string body)
+  : url_(std::move(url)), post_(post), postBody_(std::move(body))
+{
+}
+
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url)
+{
+  return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), false, {}));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WWWForm& form)
+{
+  return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), true, form.EncodedBody()));
+}
+
+void WebRequest::SetDownloadFile(std::filesystem::path file)
+{
+  if (started_ || done_) {
+    throw EngineError("SetDownloadFile after the request started: " + url_);
+  }
+  downloadFile_ = std::move(file);
+}
+
+std::string WebRequest::Text() const
+{
+  std::string_view text = body_;
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
+  return std::string(text);
+}
+
+std::span<const std::uint8_t> WebRequest::Bytes() const
+{
+  return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
+}
+
+float WebRequest::Progress() const
+{
+  if (done_) {
+    return 1.0f;
+  }
+  if (totalBytes_ == 0) {
+    return 0.0f;
+  }
+  const double fraction = static_cast<double>(downloadedBytes_) / static_cast<double>(totalBytes_);
+  return static_cast<float>(std::min(1.0, fraction));
+}
+
+void WebRequest::Abort()
+{
+  if (done_) {
+    return;
+  }
+  // Keeps this request alive until the end of this function when the client's reference
+  // was the last one.
+  std::shared_ptr<WebRequest> keepAlive;
+  if (client_ != nullptr) {
+    keepAlive = std::exchange(client_, nullptr)->Release(easy_.get());
+  }
+  End(std::string(kAborted));
+}
+
+void* WebRequest::Begin(HttpClient& client, const HttpSettings& settings)
+{
+  if (started_ || done_) {
+    throw EngineError("a WebRequest runs only once: " + url_);
+  }
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    throw EngineError("cannot create an HTTP transfer for " + url_);
+  }
+  easy_.reset(easy);
+
+  SetOption(easy, CURLOPT_URL, url_.c_str());
+  SetOption(easy, CURLOPT_ERRORBUFFER, curlError_.data());
+  // CURLOPT_NOSIGNAL stays off: libcurl then keeps SIGPIPE from ending the process when a
+  // server drops the connection, and the threaded resolver needs no alarm signal anyway.
+  // file:// serves the packaged assets; redirects may only lead to the web, never to a file.
+  SetOption(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  SetOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  SetOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  SetOption(easy, CURLOPT_MAXREDIRS, 10L);
+  SetOption(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeoutSeconds));
+  SetOption(easy, CURLOPT_TIMEOUT, 0L);
+  // Not CURLOPT_LOW_SPEED_TIME: libcurl averages the speed over a window of several
+  // seconds, so a transfer that goes silent after a burst would run on that much longer.
+  if (settings.stallSeconds > 0) {
+    stallLimit_ = std::chrono::seconds(settings.stallSeconds);
+    lastActivity_ = std::chrono::steady_clock::now();
+    SetOption(easy, CURLOPT_NOPROGRESS, 0L);
+    SetOption(easy, CURLOPT_XFERINFOFUNCTION, &WebRequest::OnProgress);
+    SetOption(easy, CURLOPT_XFERINFODATA, static_cast<void*>(this));
+  }
+  SetOption(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+  SetOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(this));
+  if (post_) {
+    // Set before the data, so that libcurl copies exactly this many bytes.
+    SetOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
+    SetOption(easy, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
+    postBody_.clear();
+  }
+
+  if (!downloadFile_.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(downloadFile_.parent_path(), ec);
+    partFile_.open(PartFile(downloadFile_), std::ios::binary | std::ios::trunc);
+    if (!partFile_.is_open()) {
+      easy_.reset();
+      throw EngineError("cannot write the download file " + PartFile(downloadFile_).string());
+    }
+  }
+
+  started_ = true;
+  client_ = &client;
+  return easy;
+}
+
+void WebRequest::Complete(int curlCode)
+{
+  long status = 0;
+  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+  responseCode_ = static_cast<int>(status);
+
+  std::string error;
+  if (writeFailed_) {
+    error = "cannot write the download file " + PartFile(downloadFile_).string();
+  } else if (stalled_) {
+    error = "Transfer stalled: no data for " + std::to_string(stallLimit_.count()) + " seconds";
+  } else if (curlCode != CURLE_OK) {
+    error = curlError_[0] != '\0' ? std::string(curlError_.data())
+                                  : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+  } else if (status >= 400) {
+    error = StatusError(status);
+  }
+  End(std::move(error));
+}
+
+void WebRequest::End(std::string error)
+{
+  easy_.reset();
+  if (partFile_.is_open()) {
+    SettleDownloadFile(error);
+  }
+  error_ = std::move(error);
+  done_ = true;
+}
+
+void WebRequest::SettleDownloadFile(std::string& error)
+{
+  const std::filesystem::path part = PartFile(downloadFile_);
+  partFile_.close();
+  if (error.empty() && partFile_.fail()) {
+    error = "cannot write the download file " + part.string();
+  }
+  std::error_code ec;
+  if (error.empty()) {
+    std::filesystem::rename(part, downloadFile_, ec);
+    if (ec) {
+      error = "cannot move the download to " + downloadFile_.string() + ": " + ec.message();
+    }
+  }
+  if (!error.empty()) {
+    std::filesystem::remove(part, ec);
+  }
+}
+
+std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self)
+{
+  WebRequest& request = *static_cast<WebRequest*>(self);
+  const std::size_t length = size * count;
+  if (request.totalBytes_ == 0) {
+    curl_off_t announced = -1;
+    curl_easy_getinfo(request.easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    request.totalBytes_ = announced > 0 ? static_cast<std::uint64_t>(announced) : 0;
+  }
+  if (request.partFile_.is_open()) {
+    request.partFile_.write(data, static_cast<std::streamsize>(length));
+    if (!request.partFile_) {
+      request.writeFailed_ = true;
+      return 0;  // makes libcurl end the transfer with a write error
+    }
+  } else {
+    request.body_.append(data, length);
+  }
+  request.downloadedBytes_ += length;
+  return length;
+}
+
+// libcurl calls this at every turn of the multi handle, which happens at least once per frame.
+int WebRequest::OnProgress(void* self, std::int64_t, std::int64_t downNow, std::int64_t, std::int64_t upNow)
+{
+  WebRequest& request = *static_cast<WebRequest*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (downNow != request.lastDown_ || upNow != request.lastUp_) {
+    request.lastDown_ = downNow;
+    request.lastUp_ = upNow;
+    request.lastActivity_ = now;
+    return 0;
+  }
+  if (now - request.lastActivity_ < request.stallLimit_) {
+    return 0;
+  }
+  request.stalled_ = true;
+  return 1;  // makes libcurl end the transfer
+}
+
+}  // namespace engine

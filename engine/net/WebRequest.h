@@ -1,0 +1,113 @@
+#pragma once
+// One HTTP transfer, a GET or a form POST, and everything the game reads from it.
+// Ownership: shared by the game and the HttpClient that runs it. The client keeps a
+//   started request alive until it ends, so dropping the game's reference does not stop
+//   the transfer: Abort() does. Text() copies; Bytes() views the body and stays valid
+//   while the request lives (the body only grows until the request is done).
+// Life: idle -> started (HttpClient::Start) -> done, exactly once: when the client's Pump
+//   collects the finished transfer, when Abort() is called, or when the client is destroyed.
+// Failures: a transport failure or an HTTP status of 400 and above ends the request with
+//   Error() text; what arrived (an error page, say) stays readable. Misuse (starting twice)
+//   throws EngineError. Main thread only.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class HttpClient;
+class WWWForm;
+struct HttpSettings;
+
+class WebRequest {
+public:
+  static constexpr std::string_view kAborted = "Request aborted";
+
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  // The form's fields in their order, url-encoded; an empty form posts an empty body.
+  static std::shared_ptr<WebRequest> Post(std::string url, const WWWForm& form);
+
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  // Before Start: the body goes to `file` instead of memory, through "<file>.part", which
+  // becomes `file` only when the transfer succeeds and is removed otherwise, so a cache
+  // never sees half a download under its final name. Parent folders are created.
+  void SetDownloadFile(std::filesystem::path file);
+
+  const std::string& Url() const { return url_; }
+  bool IsDone() const { return done_; }
+  // Empty on success; otherwise libcurl's description of the transport failure ("Failed
+  // to connect to ..."), "Transfer stalled: ..." after the stall limit, "HTTP 404 Not
+  // Found" style text for an error status, or kAborted.
+  const std::string& Error() const { return error_; }
+  // The last HTTP status received; 0 before any, and for file:// addresses.
+  int ResponseCode() const { return responseCode_; }
+  // The body as UTF-8 text, a leading byte order mark dropped. Empty for a download file.
+  std::string Text() const;
+  std::span<const std::uint8_t> Bytes() const;
+  std::uint64_t DownloadedBytes() const { return downloadedBytes_; }
+  // The announced Content-Length; 0 while unknown (no headers yet, or a chunked reply).
+  std::uint64_t TotalBytes() const { return totalBytes_; }
+  // 0..1: DownloadedBytes / TotalBytes while running (0 when the size is unknown), 1 once done.
+  float Progress() const;
+
+  // Stops the transfer at once: IsDone() is true and Error() is kAborted from here on.
+  // Harmless on a request that is done; a request aborted before Start cannot be started.
+  void Abort();
+
+private:
+  friend class HttpClient;
+
+  struct EasyDeleter {
+    void operator()(void* easy) const;
+  };
+
+  WebRequest(std::string url, bool post, std::string body);
+
+  // Called by HttpClient::Start: makes the libcurl handle (owned here) and returns it.
+  void* Begin(HttpClient& client, const HttpSettings& settings);
+  // Called by HttpClient::Pump with the transfer's libcurl result code.
+  void Complete(int curlCode);
+  // Ends the request with `error` (empty on success): handle released, file settled.
+  void End(std::string error);
+  void SettleDownloadFile(std::string& error);
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
+                        std::int64_t upNow);
+
+  std::string url_;
+  bool post_;
+  std::string postBody_;
+  std::filesystem::path downloadFile_;
+  std::ofstream partFile_;
+  bool writeFailed_ = false;
+
+  HttpClient* client_ = nullptr;  // set while the client runs this request
+  std::unique_ptr<void, EasyDeleter> easy_;
+  std::array<char, 256> curlError_{};  // libcurl's detail text, CURL_ERROR_SIZE bytes
+
+  // Stall watch: the time of the last byte moved in either direction.
+  std::chrono::seconds stallLimit_{0};
+  std::chrono::steady_clock::time_point lastActivity_;
+  std::int64_t lastDown_ = 0;
+  std::int64_t lastUp_ = 0;
+  bool stalled_ = false;
+
+  bool started_ = false;
+  bool done_ = false;
+  std::string error_;
+  int responseCode_ = 0;
+  std::string body_;
+  std::uint64_t downloadedBytes_ = 0;
+  std::uint64_t totalBytes_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// A clickable control. A template binds its click to an operation by name,
+// "CLASS.METHOD": the nearest component of that registered class on this object or a
+// parent, method from the class's method table. Listeners added in code run too.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class UIButton : public Component {
+public:
+  std::string onClick;
+  bool isEnabled = true;
+
+  void Bind(Binder& binder) override;
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  // Runs the click: false when the button is disabled or inactive.
+  bool Click();
+
+  // Runs an operation "CLASS.METHOD" from `from` upwards; false (and a log line) when
+  // no such class or method is there.
+  static bool RunOperation(GameObject& from, const std::string& operation);
+
+private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace engine

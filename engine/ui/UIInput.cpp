@@ -1,0 +1,25 @@
+#include "engine/ui/UIInput.h"
+
+#include "engine/core/Binder.h"
+
+namespace engine {
+
+void UIInput::Bind(Binder& binder)
+{
+  binder.Value("value", value);
+  binder.Value("isPassword", isPassword);
+  binder.Value("characterLimit", characterLimit);
+}
+
+void UIInput::Type(const std::string& text)
+{
+  value = characterLimit > 0 && text.size() > static_cast<std::size_t>(characterLimit)
+              ? text.substr(0, static_cast<std::size_t>(characterLimit))
+              : text;
+  const auto listeners = listeners_;
+  for (const auto& listener : listeners) {
+    listener(value);
+  }
+}
+
+}  // namespace engine

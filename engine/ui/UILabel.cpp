@@ -1,0 +1,14 @@
+#include "engine/ui/UILabel.h"
+
+#include "engine/core/Binder.h"
+
+namespace engine {
+
+void UILabel::Bind(Binder& binder)
+{
+  UIWidget::Bind(binder);
+  binder.Value("text", text);
+  binder.Value("fontSize", fontSize);
+}
+
+}  // namespace engine

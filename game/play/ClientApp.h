@@ -1,0 +1,34 @@
+#pragma once
+// The client process: installs the platform services (settings, folders, preferences,
+// analytics, device facts, native plugin), loads the start scene and runs the frame
+// loop until the player quits, the frame limit is reached, a signal arrives or a script
+// says so. Tests use it in-process with a virtual clock.
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "game/play/ClientOptions.h"
+#include "game/play/TextFrontEnd.h"
+
+class ClientApp {
+public:
+  explicit ClientApp(ClientOptions options);
+  ~ClientApp();
+  ClientApp(const ClientApp&) = delete;
+  ClientApp& operator=(const ClientApp&) = delete;
+
+  // Runs to the end; the process exit status.
+  int Run();
+  engine::Engine& Engine() { return *engine_; }
+  TextFrontEnd* FrontEnd() { return frontEnd_.get(); }
+
+  // Set from a signal handler: ends the run cleanly at the next frame.
+  static void RequestStop();
+
+private:
+  void InstallServices();
+  void RegisterScenes();
+
+  ClientOptions options_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<TextFrontEnd> frontEnd_;
+};

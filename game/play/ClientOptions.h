@@ -1,0 +1,18 @@
+#pragma once
+// What the client's command line chooses.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ClientOptions {
+  std::optional<std::string> server;
+  std::filesystem::path data;
+  std::filesystem::path assets;
+  std::vector<std::string> settings;  // NAME=VALUE
+  bool text = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::uint64_t> frames;
+  bool virtualClock = false;  // tests: frames advance a virtual clock instead of waiting
+};

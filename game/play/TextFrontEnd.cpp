@@ -1,0 +1,259 @@
+#include "game/play/TextFrontEnd.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UIRoot.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace {
+
+std::string Join(const std::vector<std::string>& names)
+{
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : ", ") + name;
+  }
+  return text;
+}
+
+engine::Component* FindComponent(engine::GameObject& object, const std::string& className)
+{
+  for (const auto& component : object.Components()) {
+    if (engine::ComponentRegistry::Instance().NameOf(*component) == className) {
+      return component.get();
+    }
+  }
+  for (const auto& child : object.Children()) {
+    if (engine::Component* found = FindComponent(*child, className)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TextFrontEnd::TextFrontEnd(engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out) {}
+
+void TextFrontEnd::AddScriptLines(const std::vector<std::string>& lines)
+{
+  commands_.insert(commands_.end(), lines.begin(), lines.end());
+}
+
+void TextFrontEnd::Print(const std::string& line)
+{
+  std::fprintf(out_, "%s\n", line.c_str());
+  std::fflush(out_);
+}
+
+void TextFrontEnd::AfterFrame()
+{
+  PrintPanelsIfChanged();
+  if (followStdin_) {
+    ReadStandardInput();
+  }
+  while (!commands_.empty() && !exitCode_) {
+    if (wait_.kind != Wait::Kind::None) {
+      if (!WaitIsOver()) {
+        return;
+      }
+      wait_ = {};
+      commands_.pop_front();
+      continue;
+    }
+    if (!Run(commands_.front())) {
+      return;
+    }
+    commands_.pop_front();
+  }
+}
+
+void TextFrontEnd::PrintPanelsIfChanged()
+{
+  std::vector<std::string> shown = UIManager::ShownPanelNames();
+  if (lastPanels_ && *lastPanels_ == shown) {
+    return;
+  }
+  Print(shown.empty() ? "panels:" : "panels: " + Join(shown));
+  lastPanels_ = std::move(shown);
+}
+
+void TextFrontEnd::ReadStandardInput()
+{
+  while (stdinOpen_) {
+    pollfd descriptor{STDIN_FILENO, POLLIN, 0};
+    if (poll(&descriptor, 1, 0) <= 0 || (descriptor.revents & (POLLIN | POLLHUP)) == 0) {
+      return;
+    }
+    char buffer[4096];
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) {
+      stdinOpen_ = false;  // the end of input does not end the run
+      return;
+    }
+    stdinBuffer_.append(buffer, static_cast<std::size_t>(got));
+    for (auto newline = stdinBuffer_.find('\n'); newline != std::string::npos; newline = stdinBuffer_.find('\n')) {
+      commands_.push_back(stdinBuffer_.substr(0, newline));
+      stdinBuffer_.erase(0, newline + 1);
+    }
+  }
+}
+
+bool TextFrontEnd::WaitIsOver()
+{
+  const auto& frame = engine_.Frame();
+  switch (wait_.kind) {
+    case Wait::Kind::None: return true;
+    case Wait::Kind::Time: return frame.realTime >= wait_.until;
+    case Wait::Kind::Frames: return frame.frameCount >= wait_.frames;
+    case Wait::Kind::Panel: {
+      const auto shown = UIManager::ShownPanelNames();
+      if (std::find(shown.begin(), shown.end(), wait_.panel) != shown.end()) {
+        return true;
+      }
+      if (frame.realTime >= wait_.until) {
+        Print("until: " + wait_.panel + " was not shown in time");
+        exitCode_ = kUntilTimedOut;
+        engine_.Quit();
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TextFrontEnd::Run(const std::string& line)
+{
+  std::istringstream words(line);
+  std::string command;
+  words >> command;
+  if (command.empty() || command.starts_with("#")) {
+    return true;
+  }
+  const auto& frame = engine_.Frame();
+  if (command == "quit") {
+    engine_.Quit();
+    return true;
+  }
+  if (command == "wait" || command == "frames" || command == "until") {
+    std::string first;
+    words >> first;
+    double seconds = 30;
+    try {
+      if (command == "wait") {
+        wait_ = {Wait::Kind::Time, frame.realTime + std::stod(first), 0, {}};
+      } else if (command == "frames") {
+        wait_ = {Wait::Kind::Frames, 0, frame.frameCount + std::stoull(first), {}};
+      } else {
+        std::string limit;
+        if (words >> limit) {
+          seconds = std::stod(limit);
+        }
+        wait_ = {Wait::Kind::Panel, frame.realTime + seconds, 0, first};
+      }
+    } catch (const std::exception&) {
+      Print(command + ": cannot read \"" + line + "\"");
+      wait_ = {};
+      return true;
+    }
+    if (WaitIsOver()) {
+      wait_ = {};
+      return true;
+    }
+    return false;
+  }
+  std::string target;
+  words >> target;
+  std::string rest;
+  std::getline(words, rest);
+  if (!rest.empty() && rest.front() == ' ') {
+    rest.erase(0, 1);
+  }
+  if (command == "tap") {
+    Tap(target);
+  } else if (command == "type") {
+    Type(target, rest);
+  } else if (command == "show") {
+    Show(target);
+  } else if (command == "call") {
+    Call(target, rest.empty() ? std::nullopt : std::optional<std::string>(rest));
+  } else {
+    Print("unknown command: " + command);
+  }
+  return true;
+}
+
+engine::GameObject* TextFrontEnd::Resolve(const std::string& path) const
+{
+  if (path.find('/') == std::string::npos) {
+    return engine::GameObject::Find(path);
+  }
+  engine::UIRoot* root = engine::UIRoot::First();
+  return root == nullptr ? nullptr : root->gameObject().FindChild(path);
+}
+
+void TextFrontEnd::Tap(const std::string& path)
+{
+  engine::GameObject* object = Resolve(path);
+  engine::UIButton* button = object == nullptr ? nullptr : object->GetComponent<engine::UIButton>();
+  if (button == nullptr || !button->Click()) {
+    Print("tap: no active button at " + path);
+  }
+}
+
+void TextFrontEnd::Type(const std::string& path, const std::string& text)
+{
+  engine::GameObject* object = Resolve(path);
+  engine::UIInput* input = object == nullptr ? nullptr : object->GetComponent<engine::UIInput>();
+  if (input == nullptr) {
+    Print("type: no text input at " + path);
+    return;
+  }
+  input->Type(text);
+}
+
+void TextFrontEnd::Show(const std::string& path)
+{
+  engine::GameObject* object = Resolve(path);
+  if (object == nullptr) {
+    Print("show: nothing at " + path);
+    return;
+  }
+  for (const std::string& line : engine::TextRenderer::Describe(*object)) {
+    Print(line);
+  }
+}
+
+void TextFrontEnd::Call(const std::string& operation, const std::optional<std::string>& argument)
+{
+  const auto dot = operation.find('.');
+  if (dot == std::string::npos) {
+    Print("call: write CLASS.METHOD");
+    return;
+  }
+  const std::string className = operation.substr(0, dot);
+  const std::string method = operation.substr(dot + 1);
+  for (const auto& root : engine_.Scenes().Roots()) {
+    engine::Component* component = FindComponent(*root, className);
+    if (component == nullptr) {
+      continue;
+    }
+    const bool called = argument ? component->CallMethod(method, *argument) : component->CallMethod(method);
+    if (!called) {
+      Print("call: " + className + " has no operation " + method);
+    }
+    return;
+  }
+  Print("call: no " + className + " in the world");
+}

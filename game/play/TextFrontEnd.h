@@ -1,0 +1,64 @@
+#pragma once
+// The terminal front end of the client. After every frame in which the set of shown
+// registered panels changes it prints "panels: NAME, NAME". It runs commands, one a
+// line, from a script or from standard input:
+//   tap PATH | type PATH TEXT | wait SECONDS | frames N | show PATH |
+//   call CLASS.METHOD [ARG] | until PANEL [SECONDS] | quit
+// A PATH is '/'-separated under the UI root, or a bare object name (the first active
+// object of that name). An `until` that runs out ends the run with exit status 3.
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+class TextFrontEnd {
+public:
+  static constexpr int kUntilTimedOut = 3;
+
+  TextFrontEnd(engine::Engine& engine, std::FILE* out);
+
+  void AddScriptLines(const std::vector<std::string>& lines);
+  // Standard input feeds commands too (read without blocking); its end does not end the run.
+  void FollowStandardInput() { followStdin_ = true; }
+  // Called once per frame by the loop.
+  void AfterFrame();
+  std::optional<int> ExitCode() const { return exitCode_; }
+
+  // Runs one command now; false when it must wait (the command stays current).
+  bool Run(const std::string& line);
+
+private:
+  struct Wait {
+    enum class Kind { None, Time, Frames, Panel } kind = Kind::None;
+    double until = 0;
+    std::uint64_t frames = 0;
+    std::string panel;
+  };
+
+  void PrintPanelsIfChanged();
+  void ReadStandardInput();
+  bool WaitIsOver();
+  engine::GameObject* Resolve(const std::string& path) const;
+  void Print(const std::string& line);
+  void Tap(const std::string& path);
+  void Type(const std::string& path, const std::string& text);
+  void Show(const std::string& path);
+  void Call(const std::string& operation, const std::optional<std::string>& argument);
+
+  engine::Engine& engine_;
+  std::FILE* out_;
+  std::deque<std::string> commands_;
+  std::string stdinBuffer_;
+  std::optional<std::vector<std::string>> lastPanels_;
+  Wait wait_;
+  bool followStdin_ = false;
+  bool stdinOpen_ = true;
+  std::optional<int> exitCode_;
+};

@@ -1,0 +1,159 @@
+#include "content_formats/XmlTableReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FormatTestSupport.h"
+
+namespace content {
+namespace {
+
+using test::CatchFormatError;
+
+std::vector<std::string> ColumnNames(const DataRow& row)
+{
+  std::vector<std::string> names;
+  for (const DataRow::Column& column : row.Columns()) {
+    names.emplace_back(column.name);
+  }
+  return names;
+}
+
+std::vector<std::int32_t> Keys(const DataTable& table)
+{
+  std::vector<std::int32_t> keys;
+  for (const auto& [key, row] : table.Rows()) {
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+TEST(XmlTableReaderTest, FirstAttributeIsTheKeyAndTheRestAreColumnsInOrder)
+{
+  const DataTable table = XmlTableReader::Read(
+      "itemTemplate", R"(<root><itemTemplate id="1001" type="2" price="30" name_i18n="a &amp; b"/></root>)");
+  const DataRow* row = table.Find(1001);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(ColumnNames(*row), (std::vector<std::string>{"type", "price", "name_i18n"}));
+  EXPECT_EQ(table.FindValue(1001, "price"), "30");
+  EXPECT_EQ(table.FindValue(1001, "name_i18n"), "a & b");
+  EXPECT_EQ(table.FindValue(1001, "id"), std::nullopt);  // the key is not a column
+  EXPECT_EQ(table.FindValue(1002, "price"), std::nullopt);
+  EXPECT_EQ(table.Find(1002), nullptr);
+}
+
+TEST(XmlTableReaderTest, RowsAreElementsOfTheTableNameAnywhereInDocumentOrder)
+{
+  // The key attribute's name does not matter; other elements and text are ignored.
+  const DataTable table = XmlTableReader::Read("Dialog", R"(<?xml version="1.0" encoding="UTF-8"?>
+<doc>
+  <Dialog n="30" dialog="c"/>
+  <group note="ignored">
+    text is ignored
+    <Dialog key="-10" dialog="a"><Dialog k="20" dialog="nested"/></Dialog>
+  </group>
+  <dialog id="99" dialog="other case, other element"/>
+  <Dialog id="7"/>
+</doc>)");
+  EXPECT_EQ(Keys(table), (std::vector<std::int32_t>{30, -10, 20, 7}));
+  EXPECT_EQ(table.FindValue(-10, "dialog"), "a");
+  EXPECT_EQ(table.FindValue(20, "dialog"), "nested");
+  EXPECT_EQ(table.Find(7)->Size(), 0u);
+  EXPECT_EQ(table.Name(), "Dialog");
+}
+
+TEST(XmlTableReaderTest, EqualNamesAndValuesAreStoredOnceAcrossTables)
+{
+  auto pool = std::make_shared<StringPool>();
+  const DataTable items = XmlTableReader::Read(
+      "itemTemplate",
+      R"(<r><itemTemplate id="1" icon="box" type="2"/><itemTemplate id="2" icon="box" type="3"/></r>)", pool);
+  const DataTable cards =
+      XmlTableReader::Read("PostcardTemplate", R"(<r><PostcardTemplate id="5" pic1="box"/></r>)", pool);
+  EXPECT_EQ(items.Find(1)->Columns()[0].name.data(), items.Find(2)->Columns()[0].name.data());
+  EXPECT_EQ(items.FindValue(1, "icon")->data(), items.FindValue(2, "icon")->data());
+  EXPECT_EQ(items.FindValue(1, "icon")->data(), cards.FindValue(5, "pic1")->data());
+  EXPECT_EQ(pool->Size(), 6u);  // icon, box, type, 2, 3, pic1
+}
+
+TEST(XmlTableReaderTest, TableKeepsItsStringsAliveAfterThePoolIsDropped)
+{
+  std::optional<DataTable> copy;
+  {
+    auto pool = std::make_shared<StringPool>();
+    const DataTable table =
+        XmlTableReader::Read("language", R"(<t><language id="-1201" name="Hello\nWorld"/></t>)", pool);
+    copy = table;
+  }
+  EXPECT_EQ(copy->FindValue(-1201, "name"), "Hello\\nWorld");
+}
+
+TEST(XmlTableReaderTest, DocumentsLargerThanOneFeedAreReadWhole)
+{
+  std::string xml = "<r>\n";
+  constexpr int kRows = 40000;  // about 1.6 MB, more than one 1 MiB feed to expat
+  for (int i = 0; i < kRows; ++i) {
+    xml += "<pointTemplate id=\"" + std::to_string(i) + "\" x=\"" + std::to_string(i * 3) +
+           "\" address=\"road\"/>\n";
+  }
+  xml += "</r>";
+  ASSERT_GT(xml.size(), std::size_t{1} << 20);
+  const DataTable table = XmlTableReader::Read("pointTemplate", xml);
+  ASSERT_EQ(table.Size(), std::size_t{kRows});
+  EXPECT_EQ(table.FindValue(kRows - 1, "x"), std::to_string((kRows - 1) * 3));
+
+  const FormatError error = CatchFormatError([&] { XmlTableReader::Read("pointTemplate", xml + "<"); });
+  EXPECT_EQ(error.Location(), "line " + std::to_string(kRows + 2));
+}
+
+TEST(XmlTableReaderTest, BadDocumentsNameTheTableTheLineAndTheReason)
+{
+  struct Case {
+    const char* label;
+    const char* xml;
+    const char* line;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"empty document", "", "line 1", "malformed XML"},
+      {"unclosed element", "<r>\n<itemTemplate id=\"1\">\n</r>", "line 3", "malformed XML"},
+      {"bad attribute", "<r>\n<itemTemplate id=1/></r>", "line 2", "malformed XML"},
+      {"invalid UTF-8", "<r><itemTemplate id=\"1\" n=\"\xC3\"/></r>", "line 1", "malformed XML"},
+      {"no key", "<r>\n\n<itemTemplate/></r>", "line 3", "no key attribute"},
+      {"word key", "<r><itemTemplate id=\"abc\" a=\"1\"/></r>", "line 1", "\"abc\" is not a decimal"},
+      {"empty key", "<r><itemTemplate id=\"\"/></r>", "line 1", "\"\" is not a decimal"},
+      {"fraction key", "<r><itemTemplate id=\"1.5\"/></r>", "line 1", "not a decimal"},
+      {"plus sign", "<r><itemTemplate id=\"+1\"/></r>", "line 1", "not a decimal"},
+      {"blank in key", "<r><itemTemplate id=\" 1\"/></r>", "line 1", "not a decimal"},
+      {"key over 32 bits", "<r><itemTemplate id=\"2147483648\"/></r>", "line 1", "not a decimal"},
+      {"same key twice", "<r>\n<itemTemplate id=\"7\"/>\n<x/>\n<itemTemplate id=\"7\"/></r>", "line 4",
+       "row key 7 appears twice (first on line 2)"},
+      {"document type", "<!DOCTYPE r [<!ENTITY e \"x\">]><r/>", "line 1", "document type declarations"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const FormatError error = CatchFormatError([&] { XmlTableReader::Read("itemTemplate", c.xml); });
+    EXPECT_EQ(error.Subject(), "table itemTemplate");
+    EXPECT_EQ(error.Location(), c.line);
+    EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << error.what();
+  }
+}
+
+TEST(XmlTableReaderTest, ReadsDocumentsSavedWithAByteOrderMark)
+{
+  const DataTable table =
+      XmlTableReader::Read("language", "\xEF\xBB\xBF<r><language id=\"1\" name=\"x\"/></r>");
+  EXPECT_EQ(table.FindValue(1, "name"), "x");
+}
+
+TEST(XmlTableReaderTest, ExtremeKeysAreAccepted)
+{
+  const DataTable table =
+      XmlTableReader::Read("t", R"(<r><t id="2147483647"/><t id="-2147483648"/><t id="007"/></r>)");
+  EXPECT_EQ(Keys(table), (std::vector<std::int32_t>{2147483647, -2147483647 - 1, 7}));
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,22 @@
+#pragma once
+// An engine on a virtual clock for one test, with its log captured.
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Log.h"
+
+namespace lumo::test {
+
+class EngineFixture {
+public:
+  EngineFixture() : engine(std::make_unique<engine::VirtualClock>()) {}
+
+  void Frames(int count) { engine.RunFrames(count, 1.0 / 45); }
+
+  engine::LogCapture log;
+  engine::Engine engine;
+};
+
+}  // namespace lumo::test
