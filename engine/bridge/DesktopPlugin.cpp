@@ -35,11 +35,15 @@ Plugin::Body Pending(std::string call, Value answer)
   };
 }
 
-template <class Add>
-void AddPending(std::string_view className, const std::vector<PendingMethod>& methods, Add add)
+// `add` is Plugin::AddStatic or Plugin::AddInstance.
+using AddMethod = void (Plugin::*)(std::string, std::string, Plugin::Parameters, Plugin::Body);
+
+void AddPending(Plugin& plugin, AddMethod add, const std::string& className,
+                const std::vector<PendingMethod>& methods)
 {
   for (const PendingMethod& method : methods) {
-    add(method.name, method.parameters, Pending(std::string(className) + "." + method.name, method.answer));
+    (plugin.*add)(className, method.name, method.parameters,
+                  Pending(className + "." + method.name, method.answer));
   }
 }
 
@@ -69,8 +73,9 @@ void DesktopPlugin::Install(const BuildSettings& settings, const Folders& folder
 
 void DesktopPlugin::RegisterReadAsset(Plugin& plugin, const std::shared_ptr<const DesktopPlugin>& self)
 {
-  plugin.AddStatic(std::string(kReadAssetClass), "readAssetData", {kString},
-                   [self](const std::vector<Value>& args) { return self->ReadAssetData(args[0].AsString()); });
+  plugin.AddStatic(
+      std::string(kReadAssetClass), "readAssetData", {kString},
+      [self](const std::vector<Value>& args) { return self->ReadAssetData(args[0].AsString()); });
 }
 
 void DesktopPlugin::RegisterActivity(Plugin& plugin, const std::shared_ptr<const DesktopPlugin>& self)
@@ -78,15 +83,19 @@ void DesktopPlugin::RegisterActivity(Plugin& plugin, const std::shared_ptr<const
   const std::string activity(kActivityClass);
   plugin.SetActivityClass(activity);
 
-  plugin.AddStatic(activity, "GetVersionName", {},
-                   [self](const std::vector<Value>&) { return Value(self->RequiredString(kVersionNameSetting)); });
-  plugin.AddStatic(activity, "GetVersionCode", {},
-                   [self](const std::vector<Value>&) { return Value(self->RequiredInt(kVersionCodeSetting)); });
-  plugin.AddStatic(activity, "GetPackageName", {},
-                   [self](const std::vector<Value>&) { return Value(self->RequiredString(kPackageNameSetting)); });
+  plugin.AddStatic(activity, "GetVersionName", {}, [self](const std::vector<Value>&) {
+    return Value(self->RequiredString(kVersionNameSetting));
+  });
+  plugin.AddStatic(activity, "GetVersionCode", {}, [self](const std::vector<Value>&) {
+    return Value(self->RequiredInt(kVersionCodeSetting));
+  });
+  plugin.AddStatic(activity, "GetPackageName", {}, [self](const std::vector<Value>&) {
+    return Value(self->RequiredString(kPackageNameSetting));
+  });
 
-  plugin.AddInstance(activity, "getMetaData", {kString},
-                     [self](const std::vector<Value>& args) { return Value(self->MetaData(args[0].AsString())); });
+  plugin.AddInstance(activity, "getMetaData", {kString}, [self](const std::vector<Value>& args) {
+    return Value(self->MetaData(args[0].AsString()));
+  });
   // The desktop has no outside channel to start: it is ready at once. The answer comes in a
   // later frame, as the phone's does, so the caller has registered its receiver by then.
   plugin.AddInstance(activity, "Init", {kString}, [](const std::vector<Value>&) {
@@ -95,7 +104,7 @@ void DesktopPlugin::RegisterActivity(Plugin& plugin, const std::shared_ptr<const
   });
 
   const Plugin::Parameters roleData(7, kString);
-  AddPending(activity,
+  AddPending(plugin, &Plugin::AddInstance, activity,
              {
                  {"Login", {kString}, {}},
                  {"Logout", {kString}, {}},
@@ -114,23 +123,17 @@ void DesktopPlugin::RegisterActivity(Plugin& plugin, const std::shared_ptr<const
                  {"ShowFbInvite", {kString, kString}, {}},
                  {"CheckCrash", {kString, kString}, {}},
                  {"AppsFlyerTracking", {kString, kString}, {}},
-             },
-             [&](std::string name, Plugin::Parameters parameters, Plugin::Body body) {
-               plugin.AddInstance(activity, std::move(name), std::move(parameters), std::move(body));
              });
 }
 
 void DesktopPlugin::RegisterNotifications(Plugin& plugin)
 {
   const std::string notification(kNotificationClass);
-  AddPending(notification,
+  AddPending(plugin, &Plugin::AddStatic, notification,
              {
                  {"addLocalNotification", {kInt, kString, kString, kString, kInt, kInt}, {}},
                  {"removeLocalNotifications", {}, {}},
                  {"clearLocalNotification", {}, {}},
-             },
-             [&](std::string name, Plugin::Parameters parameters, Plugin::Body body) {
-               plugin.AddStatic(notification, std::move(name), std::move(parameters), std::move(body));
              });
 }
 
@@ -138,7 +141,7 @@ void DesktopPlugin::RegisterFacebook(Plugin& plugin)
 {
   const std::string facebook(kFacebookClass);
   plugin.AddStaticObject(facebook, "getInstance", facebook);
-  AddPending(facebook,
+  AddPending(plugin, &Plugin::AddInstance, facebook,
              {
                  {"FBInit", {}, {}},
                  {"FBLogin", {}, {}},
@@ -149,9 +152,6 @@ void DesktopPlugin::RegisterFacebook(Plugin& plugin)
                  {"FBLogLogin", {kString, kString}, {}},
                  {"FBLogLevelUp", {kInt}, {}},
                  {"FBLogger", {kString, kString}, {}},
-             },
-             [&](std::string name, Plugin::Parameters parameters, Plugin::Body body) {
-               plugin.AddInstance(facebook, std::move(name), std::move(parameters), std::move(body));
              });
 }
 

@@ -77,7 +77,8 @@ void Plugin::SetActivityClass(std::string className) { activityClass_ = std::mov
 
 bool Plugin::HasClass(std::string_view className) const { return classes_.find(className) != classes_.end(); }
 
-Value Plugin::CallStatic(std::string_view className, std::string_view method, const std::vector<Value>& args) const
+Value Plugin::CallStatic(std::string_view className, std::string_view method,
+                         const std::vector<Value>& args) const
 {
   return Invoke(className, Find(className).statics, method, args, "static method");
 }
@@ -96,7 +97,7 @@ std::string Plugin::GetStaticObject(std::string_view className, std::string_view
     throw NativeError(std::string(className) + " has no static object " + std::string(method) +
                       " (its static objects: " + Names(getters) + ")");
   }
-  // The object's class may be registered after the getter; it must exist by the time of the call.
+  // A handle to a class the plugin lacks would only fail later, further from the mistake.
   Find(it->second);
   return it->second;
 }
@@ -137,9 +138,13 @@ Value Plugin::Invoke(std::string_view className, const Methods& methods, std::st
                       " (its " + std::string(what) + "s: " + Names(methods) + ")");
   }
   if (!Matches(it->second.parameters, args)) {
-    throw NativeError(std::string(className) + "." + std::string(method) + " takes " + Signature(it->second.parameters) + ", not " + Signature(args));
+    throw NativeError(std::string(className) + "." + std::string(method) + " takes " +
+                      Signature(it->second.parameters) + ", not " + Signature(args));
   }
-  return it->second.body(args);
+  // A copy, so that a body which registers methods or installs another plugin does not
+  // destroy itself while it runs.
+  const Body body = it->second.body;
+  return body(args);
 }
 
 }  // namespace engine::bridge

@@ -1,9 +1,10 @@
 #pragma once
 // The native plugin of the process: the classes it implements, by full name, each with
 // static methods, instance methods and static getters of objects (a `getInstance()`).
-// A method is found by class, name and the kinds of its arguments, as the platform finds
-// it by signature; one that is not there throws NativeError naming the call and what the
-// class does have. A body's own failures reach the caller unchanged.
+// A call names the class and method and must pass arguments of exactly the kinds the
+// method declares, as a signature must match on the platform; an unknown class or method
+// or a mismatch throws NativeError saying what the class does have. A body's own failures
+// reach the caller unchanged.
 //
 // The plugin keeps one instance of each class, holding its state in the bodies, so an
 // object is named by its class. Registering a method again replaces it, so that a plugin
@@ -35,7 +36,8 @@ public:
 
   bool HasClass(std::string_view className) const;
   Value CallStatic(std::string_view className, std::string_view method, const std::vector<Value>& args) const;
-  Value CallInstance(std::string_view className, std::string_view method, const std::vector<Value>& args) const;
+  Value CallInstance(std::string_view className, std::string_view method,
+                     const std::vector<Value>& args) const;
   // The class of the object the getter answers.
   std::string GetStaticObject(std::string_view className, std::string_view method) const;
   // Throws NativeError when no activity class is set.

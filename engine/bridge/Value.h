@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,8 +26,8 @@ public:
   Value(float value) : value_(value) {}
   Value(std::string value) : value_(std::move(value)) {}
   Value(std::string_view value) : value_(std::string(value)) {}
-  // Without this a string literal would box as a bool.
-  Value(const char* value) : value_(std::string(value)) {}
+  // Without this a string literal would box as a bool. A null pointer boxes as none.
+  Value(const char* value) : value_(value == nullptr ? Variant() : Variant(std::string(value))) {}
   Value(Bytes value) : value_(std::move(value)) {}
   // The native side has no double: say float.
   Value(double value) = delete;

@@ -28,8 +28,7 @@ constexpr const char* kSettings = R"({
 // The desktop plugin over a packaged assets folder of its own.
 class DesktopPluginTest : public ::testing::Test {
 protected:
-  DesktopPluginTest()
-      : assets(dir / "assets"), folders(assets, dir / "data", dir / "cache")
+  DesktopPluginTest() : assets(dir / "assets"), folders(assets, dir / "data", dir / "cache")
   {
     DesktopPlugin::Install(BuildSettings::Parse(kSettings), folders);
   }
@@ -74,8 +73,9 @@ TEST_F(DesktopPluginTest, ReadAssetRefusesPathsLeavingThePackagedAssets)
 {
   WriteFile(dir / "outside.txt", "not an asset");
   WriteFile(assets / "Config.txt", "{}");
-  for (const std::string& path : {std::string("../outside.txt"), std::string("Texture/../../outside.txt"),
-                                  (dir / "outside.txt").string(), (assets / "Config.txt").string(), std::string()}) {
+  for (const std::string& path :
+       {std::string("../outside.txt"), std::string("Texture/../../outside.txt"),
+        (dir / "outside.txt").string(), (assets / "Config.txt").string(), std::string()}) {
     LogCapture capture;
     EXPECT_TRUE(ReadAsset(path).IsNone()) << path;
     ASSERT_EQ(capture.Errors().size(), 1u) << path;
@@ -118,7 +118,8 @@ TEST_F(DesktopPluginTest, MistakenCallsAreNativeErrors)
   EXPECT_THROW(Class("com.marlow.tools.ReadAsset").CallStatic("readAssetData"), NativeError);
   // The activity's version getters are static, its meta-data getter is not.
   EXPECT_THROW(activity.Call("GetVersionName"), NativeError);
-  EXPECT_THROW(Class("com.marlow.Sdk.SDKBridgeActivity").CallStatic("getMetaData", {"QuorSdkKey"}), NativeError);
+  EXPECT_THROW(Class("com.marlow.Sdk.SDKBridgeActivity").CallStatic("getMetaData", {"QuorSdkKey"}),
+               NativeError);
   // An int price where the contract boxes a float.
   EXPECT_THROW(activity.Call("Pay", {"r1", 6, "Diamonds", 1, "", "", ""}), NativeError);
   EXPECT_THROW(activity.Call("FBInit"), NativeError) << "the Facebook wrapper is its own object";
@@ -140,39 +141,91 @@ TEST_F(DesktopPluginTest, PendingCallsOfTheContractAnswerAndLogOnlyTheirName)
       {"Login", [&] { return activity.Call("Login", {a}); }, {}},
       {"Logout", [&] { return activity.Call("Logout", {a}); }, {}},
       {"Exit", [&] { return activity.Call("Exit", {a}); }, {}},
-      {"Pay", [&] { return activity.Call("Pay", {a, 6.0f, a, 1, a, a, a}); }, {}},
-      {"SetRoleData", [&] { return activity.Call("SetRoleData", {a, a, a, a, a, a, a}); }, {}},
-      {"CreateRole", [&] { return activity.Call("CreateRole", {a, a, a, a, a, a}); }, {}},
-      {"UserLvUp", [&] { return activity.Call("UserLvUp", {a, a, a, a, a, a, a}); }, {}},
+      {"Pay",
+       [&] {
+         return activity.Call("Pay", {a, 6.0f, a, 1, a, a, a});
+       },
+       {}},
+      {"SetRoleData",
+       [&] {
+         return activity.Call("SetRoleData", {a, a, a, a, a, a, a});
+       },
+       {}},
+      {"CreateRole",
+       [&] {
+         return activity.Call("CreateRole", {a, a, a, a, a, a});
+       },
+       {}},
+      {"UserLvUp",
+       [&] {
+         return activity.Call("UserLvUp", {a, a, a, a, a, a, a});
+       },
+       {}},
       {"SetExtraData", [&] { return activity.Call("SetExtraData", {a}); }, {}},
       {"ShowUserCenter", [&] { return activity.Call("ShowUserCenter", {a}); }, {}},
-      {"ShowWebView", [&] { return activity.Call("ShowWebView", {a, 0.0f, 0.0f, 1.0f, 1.0f}); }, {}},
+      {"ShowWebView",
+       [&] {
+         return activity.Call("ShowWebView", {a, 0.0f, 0.0f, 1.0f, 1.0f});
+       },
+       {}},
       {"CloseWebView", [&] { return activity.Call("CloseWebView"); }, {}},
       {"IsLogin", [&] { return activity.Call("IsLogin", {a}); }, Value(false)},
       {"GetUserId", [&] { return activity.Call("GetUserId", {a}); }, Value("")},
       {"ShowFbShare", [&] { return activity.Call("ShowFbShare"); }, {}},
-      {"ShowFbInvite", [&] { return activity.Call("ShowFbInvite", {a, a}); }, {}},
-      {"CheckCrash", [&] { return activity.Call("CheckCrash", {a, a}); }, {}},
-      {"AppsFlyerTracking", [&] { return activity.Call("AppsFlyerTracking", {a, a}); }, {}},
+      {"ShowFbInvite",
+       [&] {
+         return activity.Call("ShowFbInvite", {a, a});
+       },
+       {}},
+      {"CheckCrash",
+       [&] {
+         return activity.Call("CheckCrash", {a, a});
+       },
+       {}},
+      {"AppsFlyerTracking",
+       [&] {
+         return activity.Call("AppsFlyerTracking", {a, a});
+       },
+       {}},
       {"addLocalNotification",
-       [&] { return notification.CallStatic("addLocalNotification", {1, a, a, a, 4, 0}); }, {}},
+       [&] {
+         return notification.CallStatic("addLocalNotification", {1, a, a, a, 4, 0});
+       },
+       {}},
       {"removeLocalNotifications", [&] { return notification.CallStatic("removeLocalNotifications"); }, {}},
       {"clearLocalNotification", [&] { return notification.CallStatic("clearLocalNotification"); }, {}},
       {"FBInit", [&] { return facebook.Call("FBInit"); }, {}},
       {"FBLogin", [&] { return facebook.Call("FBLogin"); }, {}},
-      {"FBShare", [&] { return facebook.Call("FBShare", {a, a}); }, {}},
+      {"FBShare",
+       [&] {
+         return facebook.Call("FBShare", {a, a});
+       },
+       {}},
       {"FBGameRequest", [&] { return facebook.Call("FBGameRequest", {a}); }, {}},
       {"FBLogout", [&] { return facebook.Call("FBLogout"); }, {}},
-      {"FBLogPurchases", [&] { return facebook.Call("FBLogPurchases", {0.99f, a}); }, {}},
-      {"FBLogLogin", [&] { return facebook.Call("FBLogLogin", {a, a}); }, {}},
+      {"FBLogPurchases",
+       [&] {
+         return facebook.Call("FBLogPurchases", {0.99f, a});
+       },
+       {}},
+      {"FBLogLogin",
+       [&] {
+         return facebook.Call("FBLogLogin", {a, a});
+       },
+       {}},
       {"FBLogLevelUp", [&] { return facebook.Call("FBLogLevelUp", {3}); }, {}},
-      {"FBLogger", [&] { return facebook.Call("FBLogger", {a, a}); }, {}},
+      {"FBLogger",
+       [&] {
+         return facebook.Call("FBLogger", {a, a});
+       },
+       {}},
   };
   for (const auto& c : cases) {
     LogCapture capture;
     EXPECT_EQ(c.call(), c.answer) << c.method;
     ASSERT_EQ(capture.Lines().size(), 1u) << c.method;
-    EXPECT_NE(capture.Lines()[0].find("." + c.method + " is not implemented"), std::string::npos) << capture.Lines()[0];
+    EXPECT_NE(capture.Lines()[0].find("." + c.method + " is not implemented"), std::string::npos)
+        << capture.Lines()[0];
     EXPECT_EQ(capture.Lines()[0].find(a), std::string::npos) << capture.Lines()[0];
   }
 }
@@ -194,7 +247,8 @@ struct DesktopPluginInitTest : DesktopPluginTest, lumo::test::EngineFixture {};
 
 TEST_F(DesktopPluginInitTest, InitAnswersOnInitCallBackToSdkBridgeInALaterFrame)
 {
-  auto* receiver = GameObject::Create(std::string(DesktopPlugin::kMessageTarget))->AddComponent<SdkBridgeReceiver>();
+  auto* receiver =
+      GameObject::Create(std::string(DesktopPlugin::kMessageTarget))->AddComponent<SdkBridgeReceiver>();
   EXPECT_EQ(CurrentActivity().Call("Init", {""}), Value());
   EXPECT_TRUE(receiver->received.empty()) << "answered within the call";
   engine.Advance(1.0 / 45);

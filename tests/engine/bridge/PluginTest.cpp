@@ -22,11 +22,11 @@ protected:
   void SetUp() override
   {
     auto plugin = std::make_unique<Plugin>();
-    plugin->AddStatic("test.Tools", "Join", {Kind::String, Kind::Int},
-                      [](const std::vector<Value>& args) { return Value(args[0].AsString() + std::to_string(args[1].AsInt())); });
-    plugin->AddStatic("test.Tools", "Fail", {}, [](const std::vector<Value>&) -> Value {
-      throw std::runtime_error("disk on fire");
+    plugin->AddStatic("test.Tools", "Join", {Kind::String, Kind::Int}, [](const std::vector<Value>& args) {
+      return Value(args[0].AsString() + std::to_string(args[1].AsInt()));
     });
+    plugin->AddStatic("test.Tools", "Fail", {},
+                      [](const std::vector<Value>&) -> Value { throw std::runtime_error("disk on fire"); });
     plugin->AddStatic("test.Tools", "Nothing", {}, [](const std::vector<Value>&) { return Value(); });
     plugin->AddStaticObject("test.Tools", "getInstance", "test.Tools");
     plugin->AddInstance("test.Tools", "Scale", {Kind::Float},
@@ -63,12 +63,16 @@ TEST_F(PluginTest, LookupFailuresAreNativeErrorsThatSayWhatIsThere)
     std::string text;
   } cases[] = {
       {[] { Class("test.Missing"); }, "native class not found: test.Missing"},
-      {[&] { tools.CallStatic("join", {"v", 3}); },
+      {[&] {
+         tools.CallStatic("join", {"v", 3});
+       },
        "test.Tools has no static method join (its static methods: Fail, Join, Nothing)"},
       // Instance and static methods live apart, as on the platform.
       {[&] { tools.CallStatic("Scale", {1.0f}); },
        "test.Tools has no static method Scale (its static methods: Fail, Join, Nothing)"},
-      {[] { CurrentActivity().Call("Join", {"v", 3}); },
+      {[] {
+         CurrentActivity().Call("Join", {"v", 3});
+       },
        "test.Tools has no instance method Join (its instance methods: Scale)"},
       {[&] { tools.GetStaticObject("instance"); },
        "test.Tools has no static object instance (its static objects: getInstance)"},
@@ -81,13 +85,17 @@ TEST_F(PluginTest, LookupFailuresAreNativeErrorsThatSayWhatIsThere)
 TEST_F(PluginTest, ArgumentsMustMatchTheSignatureExactly)
 {
   const NativeClass tools = Class("test.Tools");
-  const std::vector<Value> wrong[] = {{}, {"v"}, {"v", 3, 4}, {3, "v"}, {"v", 3.0f}, {Value(), 3}, {"v", true}};
+  const std::vector<Value> wrong[] = {{},          {"v"},        {"v", 3, 4}, {3, "v"},
+                                      {"v", 3.0f}, {Value(), 3}, {"v", true}};
   for (const std::vector<Value>& args : wrong) {
     EXPECT_THROW(tools.CallStatic("Join", args), NativeError) << args.size() << " arguments";
   }
-  EXPECT_EQ(NativeErrorText([&] { tools.CallStatic("Join", {"v", 3.0f}); }),
+  EXPECT_EQ(NativeErrorText([&] {
+              tools.CallStatic("Join", {"v", 3.0f});
+            }),
             "test.Tools.Join takes (string, int), not (string, float)");
-  EXPECT_EQ(NativeErrorText([&] { tools.CallStatic("Nothing", {"extra"}); }), "test.Tools.Nothing takes (), not (string)");
+  EXPECT_EQ(NativeErrorText([&] { tools.CallStatic("Nothing", {"extra"}); }),
+            "test.Tools.Nothing takes (), not (string)");
 }
 
 TEST_F(PluginTest, TypedCallsRefuseAnAnswerOfAnotherKind)

@@ -25,9 +25,9 @@ bool Throws(const std::function<void()>& read)
 
 TEST(ValueTest, EachKindReadsOnlyAsItself)
 {
-  const std::pair<Value, Kind> values[] = {{Value(), Kind::None},        {Value(true), Kind::Bool},
-                                           {Value(7), Kind::Int},        {Value(1.5f), Kind::Float},
-                                           {Value("x"), Kind::String},   {Value(Bytes{1, 2}), Kind::ByteArray}};
+  const std::pair<Value, Kind> values[] = {{Value(), Kind::None},      {Value(true), Kind::Bool},
+                                           {Value(7), Kind::Int},      {Value(1.5f), Kind::Float},
+                                           {Value("x"), Kind::String}, {Value(Bytes{1, 2}), Kind::ByteArray}};
   const std::pair<Kind, std::function<void(const Value&)>> readers[] = {
       {Kind::Bool, [](const Value& v) { v.AsBool(); }},
       {Kind::Int, [](const Value& v) { v.AsInt(); }},
@@ -54,6 +54,7 @@ TEST(ValueTest, AccessorsAnswerTheBoxedValue)
   // A literal must box as a string, not decay to a pointer and then to a bool.
   EXPECT_EQ(Value("QuorSdkChanel").AsString(), "QuorSdkChanel");
   EXPECT_EQ(Value(std::string_view("ab")).AsString(), "ab");
+  EXPECT_TRUE(Value(static_cast<const char*>(nullptr)).IsNone());
   EXPECT_EQ(Value(Bytes{0, 255}).AsBytes(), (Bytes{0, 255}));
   EXPECT_EQ(Value(Bytes{}), Value(Bytes{}));
   EXPECT_NE(Value(Bytes{}), Value());
