@@ -3,6 +3,9 @@
 if(LUMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # GCC's flow analysis under the sanitizers reports uninitialised reads inside
+  # std::variant that cannot happen; the plain build keeps the warning.
+  add_compile_options(-Wno-maybe-uninitialized)
 endif()
 
 # Warnings are errors on our own code only; third-party headers come in as SYSTEM.

@@ -243,7 +243,12 @@ public:
   }
 };
 
-struct DesktopPluginInitTest : DesktopPluginTest, lumo::test::EngineFixture {};
+// The plugin with an engine running frames, to deliver its messages.
+class DesktopPluginInitTest : public ::testing::Test, protected lumo::test::EngineFixture {
+protected:
+  DesktopPluginInitTest() { DesktopPlugin::Install(BuildSettings::Parse("{}"), Folders()); }
+  ~DesktopPluginInitTest() override { Plugin::SetCurrent(nullptr); }
+};
 
 TEST_F(DesktopPluginInitTest, InitAnswersOnInitCallBackToSdkBridgeInALaterFrame)
 {
