@@ -72,7 +72,10 @@ void TextFrontEnd::AfterFrame()
       commands_.pop_front();
       continue;
     }
-    if (!Run(commands_.front())) {
+    const bool done = Run(commands_.front());
+    // A command may open or close panels; say so before the next one runs.
+    PrintPanelsIfChanged();
+    if (!done) {
       return;
     }
     commands_.pop_front();
@@ -180,12 +183,14 @@ bool TextFrontEnd::Run(const std::string& line)
   if (!rest.empty() && rest.front() == ' ') {
     rest.erase(0, 1);
   }
+  // Object names may hold blanks ("UI Root"): tap and show take the rest of the line.
+  const std::string wholePath = rest.empty() ? target : target + " " + rest;
   if (command == "tap") {
-    Tap(target);
+    Tap(wholePath);
   } else if (command == "type") {
     Type(target, rest);
   } else if (command == "show") {
-    Show(target);
+    Show(wholePath);
   } else if (command == "call") {
     Call(target, rest.empty() ? std::nullopt : std::optional<std::string>(rest));
   } else {

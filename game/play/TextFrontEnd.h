@@ -2,7 +2,7 @@
 // The terminal front end of the client. After every frame in which the set of shown
 // registered panels changes it prints "panels: NAME, NAME". It runs commands, one a
 // line, from a script or from standard input:
-//   tap PATH | type PATH TEXT | wait SECONDS | frames N | show PATH |
+//   tap PATH | type PATH TEXT (a PATH without blanks) | wait SECONDS | frames N | show PATH |
 //   call CLASS.METHOD [ARG] | until PANEL [SECONDS] | quit
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). An `until` that runs out ends the run with exit status 3.
