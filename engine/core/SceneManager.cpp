@@ -1,16 +1,13 @@
 #include "engine/core/SceneManager.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "engine/task/InvokeScheduler.h"
 #include "engine/task/TaskScheduler.h"
 
@@ -18,18 +15,9 @@ namespace engine {
 
 namespace {
 
-std::string TypeName(const Component& component)
-{
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled != nullptr ? demangled : typeid(component).name();
-  std::free(demangled);
-  return name;
-}
-
 std::string Describe(const Component& component, std::string_view notification)
 {
-  return component.gameObject().Name() + "." + TypeName(component) + "." + std::string(notification);
+  return component.gameObject().Name() + "." + TypeName(typeid(component)) + "." + std::string(notification);
 }
 
 }  // namespace

@@ -1,22 +1,9 @@
 #include "game/core/ErrorReport.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
-
 #include "engine/analytics/AnalyticsClient.h"
+#include "engine/core/TypeName.h"
 
 namespace {
-
-std::string TypeName(const std::exception& failure)
-{
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled != nullptr ? demangled : typeid(failure).name();
-  std::free(demangled);
-  return name;
-}
 
 std::string InnerText(const std::exception& failure)
 {
@@ -32,7 +19,7 @@ std::string InnerText(const std::exception& failure)
 
 }  // namespace
 
-std::string ErrorReport::FullText(const std::exception& failure) { return TypeName(failure) + ": " + failure.what(); }
+std::string ErrorReport::FullText(const std::exception& failure) { return engine::TypeName(typeid(failure)) + ": " + failure.what(); }
 
 std::string ErrorReport::Text(const std::exception& failure)
 {
@@ -44,7 +31,7 @@ std::string ErrorReport::Text(const std::exception& failure)
   text += "Source--->\n";
   text += "TargetSite--->\n";
   text += "InnerException--->" + InnerText(failure) + "\n";
-  text += "type--->" + TypeName(failure) + "\n";
+  text += "type--->" + engine::TypeName(typeid(failure)) + "\n";
   text += "toString--->" + FullText(failure) + "\n";
   return text;
 }

@@ -176,23 +176,20 @@ bool TextFrontEnd::Run(const std::string& line)
     }
     return false;
   }
-  std::string target;
-  words >> target;
-  std::string rest;
-  std::getline(words, rest);
-  if (!rest.empty() && rest.front() == ' ') {
-    rest.erase(0, 1);
-  }
-  // Object names may hold blanks ("UI Root"): tap and show take the rest of the line.
-  const std::string wholePath = rest.empty() ? target : target + " " + rest;
+  // The argument is the rest of the line: object names may hold blanks ("UI Root").
+  std::string argument;
+  std::getline(words >> std::ws, argument);
+  const auto blank = argument.find(' ');
+  const std::string head = argument.substr(0, blank);
+  const std::string tail = blank == std::string::npos ? std::string() : argument.substr(blank + 1);
   if (command == "tap") {
-    Tap(wholePath);
+    Tap(argument);
   } else if (command == "type") {
-    Type(target, rest);
+    Type(head, tail);
   } else if (command == "show") {
-    Show(wholePath);
+    Show(argument);
   } else if (command == "call") {
-    Call(target, rest.empty() ? std::nullopt : std::optional<std::string>(rest));
+    Call(head, tail.empty() ? std::nullopt : std::optional<std::string>(tail));
   } else {
     Print("unknown command: " + command);
   }

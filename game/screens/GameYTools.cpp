@@ -7,12 +7,15 @@
 #include "game/core/Debuger.h"
 #include "game/ui/framework/UIManager.h"
 
-std::string GameYTools::GetLanguage(int n)
+namespace {
+
+// The text of language row n with every backslash-n turned into a line feed.
+std::optional<std::string> FindLanguage(int n)
 {
   auto text = XmlManager::GetValue(XmlManager::XmlType::language, n, "name");
   if (!text) {
     Debuger::LogError("language no id:" + std::to_string(n));
-    return std::to_string(n);
+    return std::nullopt;
   }
   std::string out;
   out.reserve(text->size());
@@ -27,12 +30,14 @@ std::string GameYTools::GetLanguage(int n)
   return out;
 }
 
+}  // namespace
+
+std::string GameYTools::GetLanguage(int n) { return FindLanguage(n).value_or(std::to_string(n)); }
+
 std::string GameYTools::GetLanguage(int n, const Args& args)
 {
-  if (!XmlManager::GetValue(XmlManager::XmlType::language, n, "name")) {
-    return GetLanguage(n);
-  }
-  return Format(GetLanguage(n), args);
+  auto text = FindLanguage(n);
+  return text ? Format(*text, args) : std::to_string(n);
 }
 
 void GameYTools::ShowHead(const std::string& str, bool same)
