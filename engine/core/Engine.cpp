@@ -8,6 +8,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/task/InvokeScheduler.h"
 #include "engine/task/TaskScheduler.h"
@@ -36,6 +37,7 @@ Engine::~Engine()
   // The world goes first, while this engine is still current: components may touch it
   // in their OnDestroy.
   scenes_.reset();
+  http_.reset();
   tasks_.reset();
   invokes_.reset();
   current = previous_;
@@ -58,6 +60,30 @@ void Engine::SetFrameWaiter(std::function<void(std::chrono::duration<double>)> w
 void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer)
 {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>();
+}
+
+void Engine::SetHttp(std::unique_ptr<HttpClient> http)
+{
+  http_ = std::move(http);
+  if (!http_) {
+    return;
+  }
+  AddFramePump([this] {
+    if (http_) {
+      http_->Pump();
+    }
+  });
+  waiter_ = [this](std::chrono::duration<double> wait) {
+    http_->Wait(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+  };
+}
+
+HttpClient& Engine::Http()
+{
+  if (!http_) {
+    throw EngineError("this engine has no HTTP client");
+  }
+  return *http_;
 }
 
 void Engine::PostMessage(std::string objectName, std::string method, std::string text)

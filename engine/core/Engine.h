@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class HttpClient;
 class InvokeScheduler;
 class RenderBackend;
 class SceneManager;
@@ -71,6 +72,12 @@ public:
   // How the real-time loop waits for the next frame; sleeping by default.
   void SetFrameWaiter(std::function<void(std::chrono::duration<double>)> waiter);
   void SetRenderer(std::unique_ptr<RenderBackend> renderer);
+  // The HTTP client of this engine: pumped at the start of every frame, and the real-time
+  // loop waits for its next frame inside the client's poll. Throws EngineError when none
+  // was installed.
+  void SetHttp(std::unique_ptr<HttpClient> http);
+  HttpClient& Http();
+  bool HasHttp() const { return http_ != nullptr; }
   RenderBackend* Renderer() { return renderer_.get(); }
 
   // Messages for named objects, delivered at the start of the next frame.
@@ -95,6 +102,7 @@ private:
   std::unique_ptr<InvokeScheduler> invokes_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<RenderBackend> renderer_;
+  std::unique_ptr<HttpClient> http_;
   std::vector<std::function<void()>> pumps_;
   std::function<void(std::chrono::duration<double>)> waiter_;
   std::vector<Message> messages_;

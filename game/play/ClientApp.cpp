@@ -14,6 +14,7 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
+#include "engine/net/HttpClient.h"
 #include "game/core/Config.h"
 #include "game/core/GetStreamingAssets.h"
 #include "game/play/GameComponents.h"
@@ -50,6 +51,9 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options))
     clock = std::make_unique<engine::RealClock>();
   }
   engine_ = std::make_unique<engine::Engine>(std::move(clock));
+  const auto& settings = engine::Services::Settings();
+  engine_->SetHttp(std::make_unique<engine::HttpClient>(
+      engine::HttpSettings{settings.GetInt("http.connectTimeoutSeconds", 15), settings.GetInt("http.stallSeconds", 30)}));
   engine_->AddFramePump([this] {
     if (stopRequested != 0) {
       engine_->Quit();
