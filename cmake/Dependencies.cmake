@@ -12,6 +12,8 @@ find_package(SDL2 CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 if(LUMO_BENCH)
   find_package(benchmark REQUIRED)
+  # Only the table load benchmark uses it, as the floor it is compared with.
+  find_package(pugixml REQUIRED)
 endif()
 find_package(Threads REQUIRED)
 # The back end's and the tests' HTTP server (loopback only).

@@ -12,6 +12,11 @@ endif()
 function(lumo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Woverloaded-virtual -Werror)
+  # GCC 12 at -O2 reports overlapping copies inside std::string assignments that cannot
+  # happen (its bug 105329); later compilers keep the check.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A library whose sources are every .cpp below DIR (one class per file pair, so the

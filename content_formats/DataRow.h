@@ -17,6 +17,7 @@ public:
     std::string_view value;
   };
 
+  void Reserve(std::size_t columns) { columns_.reserve(columns); }
   void Add(std::string_view name, std::string_view value) { columns_.push_back({name, value}); }
 
   std::optional<std::string_view> Find(std::string_view name) const;

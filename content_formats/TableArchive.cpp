@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "content_formats/ByteReader.h"
 #include "content_formats/ByteWriter.h"
@@ -34,10 +35,16 @@ public:
   Inflater(const Inflater&) = delete;
   Inflater& operator=(const Inflater&) = delete;
 
-  std::vector<std::byte> Run(std::span<const std::byte> input, std::size_t maxOutput)
+  // The whole stream into one buffer. The output space grows by doubling and zlib writes
+  // straight into it: small fixed chunks would make zlib copy every chunk into its window.
+  std::vector<char> Run(std::span<const std::byte> input, std::size_t maxOutput)
   {
-    std::vector<std::byte> out;
+    std::vector<char> out;
+    std::size_t used = 0;
     std::size_t consumed = 0;
+    // Tables compress about tenfold; the first guess usually holds the whole archive.
+    const std::size_t limit = maxOutput < SIZE_MAX ? maxOutput + 1 : maxOutput;  // one past: passed
+    const std::size_t capacity = std::clamp<std::size_t>(input.size() * 12, std::min(kChunk, limit), limit);
     int status = Z_OK;
     while (status != Z_STREAM_END) {
       if (stream_.avail_in == 0 && consumed < input.size()) {
@@ -47,20 +54,23 @@ public:
         stream_.avail_in = static_cast<uInt>(feed);
         consumed += feed;
       }
-      const std::size_t used = out.size();
-      out.resize(used + kChunk);
+      if (used == out.size()) {
+        out.resize(std::min(std::max(capacity, out.size() * 2), limit));
+      }
+      const std::size_t space = std::min<std::size_t>(out.size() - used, UINT_MAX);
       stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-      stream_.avail_out = static_cast<uInt>(kChunk);
+      stream_.avail_out = static_cast<uInt>(space);
       status = inflate(&stream_, Z_NO_FLUSH);
-      out.resize(used + kChunk - stream_.avail_out);
+      used += space - stream_.avail_out;
       CheckStatus(status, stream_.avail_in == 0 && consumed == input.size());
-      if (out.size() > maxOutput) {
+      if (used > maxOutput) {
         FailStream("inflates to more than " + std::to_string(maxOutput) + " bytes");
       }
     }
     if (stream_.avail_in != 0 || consumed != input.size()) {
       FailStream("unexpected bytes after the end of the stream");
     }
+    out.resize(used);
     return out;
   }
 
@@ -101,12 +111,11 @@ std::vector<std::byte> Deflate(std::span<const std::byte> input)
 
 }  // namespace
 
-std::vector<TableArchive::Entry> TableArchive::Read(std::span<const std::byte> archive,
-                                                    std::size_t maxInflatedBytes)
+TableArchive::Contents TableArchive::Open(std::span<const std::byte> archive, std::size_t maxInflatedBytes)
 {
-  const std::vector<std::byte> inflated = Inflater().Run(archive, maxInflatedBytes);
-  ByteReader reader(inflated, kSubject);
-  std::vector<Entry> entries;
+  Contents contents;
+  contents.inflated = Inflater().Run(archive, maxInflatedBytes);
+  ByteReader reader(std::as_bytes(std::span(contents.inflated)), kSubject);
   for (;;) {
     if (reader.AtEnd()) {
       reader.Fail("ends without the empty name that closes the archive");
@@ -118,9 +127,21 @@ std::vector<TableArchive::Entry> TableArchive::Read(std::span<const std::byte> a
     if (reader.AtEnd()) {
       reader.Fail("entry " + FormatError::Quote(name) + " has no content");
     }
-    entries.push_back({std::string(name), std::string(reader.ReadString())});
+    contents.entries.push_back({name, reader.ReadString()});
   }
   reader.ExpectEnd("the closing empty name");
+  return contents;
+}
+
+std::vector<TableArchive::Entry> TableArchive::Read(std::span<const std::byte> archive,
+                                                    std::size_t maxInflatedBytes)
+{
+  const Contents contents = Open(archive, maxInflatedBytes);
+  std::vector<Entry> entries;
+  entries.reserve(contents.entries.size());
+  for (const EntryView& entry : contents.entries) {
+    entries.push_back({std::string(entry.name), std::string(entry.content)});
+  }
   return entries;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -24,9 +25,24 @@ public:
   // memory; the tables of a content version are a few megabytes.
   static constexpr std::size_t kDefaultMaxInflatedBytes = std::size_t{256} << 20;
 
+  // An entry of Contents: views into Contents::inflated.
+  struct EntryView {
+    std::string_view name;
+    std::string_view content;
+  };
+  // The whole archive inflated once, with its entries as views into it (no copy of any
+  // document). Moving it keeps the views valid; they live as long as `inflated`.
+  struct Contents {
+    std::vector<char> inflated;
+    std::vector<EntryView> entries;
+  };
+
   // Entries in archive order, duplicates and all: the caller decides which entries it wants.
   static std::vector<Entry> Read(std::span<const std::byte> archive,
                                  std::size_t maxInflatedBytes = kDefaultMaxInflatedBytes);
+  // The same entries without copying them out of the inflated bytes.
+  static Contents Open(std::span<const std::byte> archive,
+                       std::size_t maxInflatedBytes = kDefaultMaxInflatedBytes);
 
   // An entry with an empty name would end the archive early, so it is refused.
   static std::vector<std::byte> Write(std::span<const Entry> entries);

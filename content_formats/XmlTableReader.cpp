@@ -3,10 +3,12 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "content_formats/DecimalText.h"
 #include "content_formats/FormatError.h"
@@ -15,7 +17,9 @@ namespace content {
 
 namespace {
 
-constexpr std::size_t kFeedBytes = std::size_t{1} << 20;  // XML_Parse takes an int length
+// XML_Parse takes an int length. A document given whole is parsed in place; one fed in parts
+// would be copied into the parser's own buffer.
+constexpr std::size_t kFeedBytes = INT_MAX;
 
 // Everything the expat callbacks need; a failure inside one is kept here and the parser
 // stopped, because an exception must not unwind through expat's C frames.
@@ -24,7 +28,15 @@ struct ParseState {
   std::string_view rowElement;
   StringPool* strings = nullptr;
   DataTable* table = nullptr;
-  std::unordered_map<std::int32_t, unsigned long> firstLine;
+  std::string_view xml;
+  // The byte offset of each row, in row order: only read to report a repeated key. (Asking
+  // expat for the line of every row would make it count the newlines of the whole document.)
+  std::vector<std::size_t> rowOffsets;
+  // The column names of the last row: rows repeat them in the same order, so most names
+  // are found here without hashing them again.
+  std::vector<std::string_view> lastNames;
+  // The values of the row being added, with their hashes.
+  std::vector<std::pair<std::string_view, std::uint64_t>> values;
   std::exception_ptr failure;
 
   unsigned long Line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)); }
@@ -34,6 +46,20 @@ struct ParseState {
     return FormatError("table " + table->Name(), "line " + std::to_string(Line()), std::move(reason));
   }
   [[noreturn]] void Fail(std::string reason) const { throw Error(std::move(reason)); }
+
+  std::string_view ColumnName(std::size_t index, const char* name)
+  {
+    if (index < lastNames.size() && std::strcmp(lastNames[index].data(), name) == 0) {
+      return lastNames[index];
+    }
+    const std::string_view interned = strings->Intern(name);
+    if (index < lastNames.size()) {
+      lastNames[index] = interned;
+    } else {
+      lastNames.push_back(interned);
+    }
+    return interned;
+  }
 
   void AddRow(const XML_Char** attributes)
   {
@@ -45,15 +71,30 @@ struct ParseState {
     if (!key) {
       Fail("row key " + FormatError::Quote(keyText) + " is not a decimal 32-bit integer");
     }
+    std::size_t columns = 0;
+    while (attributes[2 + 2 * columns] != nullptr) {
+      ++columns;
+    }
+    // Values first prepared together, then interned: their lookups overlap in memory.
+    values.clear();
+    for (std::size_t i = 0; i < columns; ++i) {
+      const std::string_view value = attributes[3 + 2 * i];
+      values.push_back({value, strings->Prepare(value)});
+    }
     DataRow row;
-    for (const XML_Char** at = attributes + 2; *at != nullptr; at += 2) {
-      row.Add(strings->Intern(at[0]), strings->Intern(at[1]));
+    row.Reserve(columns);
+    for (std::size_t i = 0; i < columns; ++i) {
+      row.Add(ColumnName(i, attributes[2 + 2 * i]), strings->Intern(values[i].first, values[i].second));
     }
     if (!table->Insert(*key, std::move(row))) {
-      Fail("row key " + std::to_string(*key) + " appears twice (first on line " +
-           std::to_string(firstLine[*key]) + ")");
+      const auto& rows = table->Rows();
+      const auto first =
+          std::find_if(rows.begin(), rows.end(), [&](const auto& entry) { return entry.first == *key; });
+      const std::size_t offset = rowOffsets[static_cast<std::size_t>(first - rows.begin())];
+      const auto line = 1 + std::count(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+      Fail("row key " + std::to_string(*key) + " appears twice (first on line " + std::to_string(line) + ")");
     }
-    firstLine.emplace(*key, Line());
+    rowOffsets.push_back(static_cast<std::size_t>(XML_GetCurrentByteIndex(parser)));
   }
 
   void Stop(std::exception_ptr error)
@@ -117,6 +158,7 @@ DataTable XmlTableReader::Read(std::string_view tableName, std::string_view xml,
   ParseState state;
   state.parser = parser.Get();
   state.rowElement = tableName;
+  state.xml = xml;
   state.strings = strings.get();
   state.table = &table;
   XML_SetUserData(parser.Get(), &state);

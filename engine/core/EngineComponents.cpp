@@ -1,7 +1,9 @@
 #include "engine/core/EngineComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIGrid.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
@@ -21,6 +23,8 @@ void RegisterEngineComponents()
   registry.Register<UISprite>("UISprite");
   registry.Register<UIButton>("UIButton");
   registry.Register<UIInput>("UIInput");
+  registry.Register<UIGrid>("UIGrid");
+  registry.Register<TweenScale>("TweenScale");
 }
 
 }  // namespace engine

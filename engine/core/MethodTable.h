@@ -30,12 +30,15 @@ public:
                         std::vector<std::pair<std::string, void (T::*)(const std::string&)>> withText = {})
   {
     MethodTable table;
-    for (auto& [name, method] : plain) {
-      table.plain_.emplace(name, [method](Component& self) { (static_cast<T&>(self).*method)(); });
+    // Plain loops: structured bindings cannot be captured before clang 16.
+    for (const auto& entry : plain) {
+      auto method = entry.second;
+      table.plain_.emplace(entry.first, [method](Component& self) { (static_cast<T&>(self).*method)(); });
     }
-    for (auto& [name, method] : withText) {
+    for (const auto& entry : withText) {
+      auto method = entry.second;
       table.withText_.emplace(
-          name, [method](Component& self, const std::string& text) { (static_cast<T&>(self).*method)(text); });
+          entry.first, [method](Component& self, const std::string& text) { (static_cast<T&>(self).*method)(text); });
     }
     return table;
   }

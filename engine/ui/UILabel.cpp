@@ -9,6 +9,8 @@ void UILabel::Bind(Binder& binder)
   UIWidget::Bind(binder);
   binder.Value("text", text);
   binder.Value("fontSize", fontSize);
+  binder.Value("font", font);
+  binder.Value("outline", outline);
 }
 
 }  // namespace engine

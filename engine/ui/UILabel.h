@@ -1,5 +1,6 @@
 #pragma once
-// A line or block of text.
+// A line or block of text, in a font (resource path; empty: the default font),
+// optionally outlined.
 #include <string>
 
 #include "engine/ui/UIWidget.h"
@@ -10,6 +11,8 @@ class UILabel : public UIWidget {
 public:
   std::string text;
   int fontSize = 20;
+  std::string font;
+  bool outline = false;
   void Bind(Binder& binder) override;
 };
 

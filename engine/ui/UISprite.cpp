@@ -1,6 +1,8 @@
 #include "engine/ui/UISprite.h"
 
 #include "engine/core/Binder.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UIAtlas.h"
 
 namespace engine {
 
@@ -9,6 +11,19 @@ void UISprite::Bind(Binder& binder)
   UIWidget::Bind(binder);
   binder.Value("atlas", atlas);
   binder.Value("spriteName", spriteName);
+}
+
+bool UISprite::MakePixelPerfect()
+{
+  const auto data = UIAtlas::Load(atlas);
+  const UIAtlas::Sprite* sprite = data != nullptr ? data->Find(spriteName) : nullptr;
+  if (sprite == nullptr) {
+    Log::Warning("sprite " + spriteName + " not in atlas " + atlas + ": size kept");
+    return false;
+  }
+  width = sprite->width;
+  height = sprite->height;
+  return true;
 }
 
 }  // namespace engine

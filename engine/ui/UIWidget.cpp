@@ -10,6 +10,7 @@ void UIWidget::Bind(Binder& binder)
   binder.Value("height", height);
   binder.Value("depth", depth);
   binder.Value("color", color);
+  binder.Value("pivot", pivot);
 }
 
 }  // namespace engine

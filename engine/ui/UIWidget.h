@@ -1,5 +1,9 @@
 #pragma once
-// Base of every drawn widget: size, depth inside its panel and colour.
+// Base of every drawn widget: size, depth inside its panel, colour, and the pivot
+// ("Center", "TopLeft", "Top", "TopRight", "Left", "Right", "BottomLeft", "Bottom",
+// "BottomRight") its position refers to.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -11,6 +15,7 @@ public:
   int height = 100;
   int depth = 0;
   Color color;
+  std::string pivot = "Center";
   void Bind(Binder& binder) override;
 };
 

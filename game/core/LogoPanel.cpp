@@ -2,6 +2,14 @@
 
 #include "game/core/Logo.h"
 
+void LogoPanel::Awake()
+{
+  // The template is active so that the panel registers when it is created; it waits
+  // hidden until the start-up shows it.
+  SetInstance(this);
+  gameObject().SetActive(false);
+}
+
 void LogoPanel::ButtonClose()
 {
   CancelInvoke();

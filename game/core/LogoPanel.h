@@ -9,7 +9,7 @@ public:
   float nowf = 0;
   float maxf = 0;
 
-  void Awake() override { SetInstance(this); }
+  void Awake() override;
   void ButtonOpen() override { RootShow(true); }
   void ButtonClose() override;
   void ClearData() override {}

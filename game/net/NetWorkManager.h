@@ -1,12 +1,68 @@
 #pragma once
-// The one request channel to the game server. Its event table carries the HTTP replies
-// (EVENT_HTTPRECEIVE).
+// The one request channel to the game server. SendHttp posts a form and starts a reply
+// task; the task raises EVENT_HTTPRECEIVE (-10004) on this manager's table with the reply
+// body as the one element of the argument array, or with no array at all (none) when the
+// transfer failed (no connection, HTTP status 400 and above, unreachable host). Replies
+// are not matched with their requests: every handler registered at that moment receives
+// each one, so a requester registers its handler just before sending and removes it first
+// thing in the handler (HttpReply reads the body safely).
+//
+// Log: with Debuger::EnableLog on, two lines per request and one per reply; the values
+// of "pwd", "accessToken" and "session" (and of any field the game log treats as secret)
+// show as "***", and the bodies of the log-in replies as "***"; the values of those three
+// fields also become secrets of the engine log, so no later line shows them either. A
+// failed request writes its error line whatever the switch says.
+//
+// Requests need the engine's HTTP client (engine::Engine::SetHttp); without it SendHttp
+// throws EngineError. The channel adds no time-out of its own. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/task/Task.h"
 #include "game/core/ManagerBase.h"
+
+namespace engine {
+class WebRequest;
+}
 
 class NetWorkManager : public ManagerBase<NetWorkManager> {
 public:
   static constexpr int EVENT_HTTPRECEIVE = -10004;
+  // Disconnect reasons: a log-out path, the wait panel's time-out.
+  static constexpr std::uint8_t kDisconnectLogout = 0;
+  static constexpr std::uint8_t kDisconnectTimeOut = 1;
+  static constexpr std::string_view kLogMask = "***";
 
-  // Drops every pending reply handler (the saved registrations come back).
-  void DisConnect() { ClearEvent(); }
+  // Form fields in the order they were added.
+  using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+  // Applies the build's built-in addresses to NetData.
+  void Init() override;
+
+  // Posts `parameters` as a form to `url` and returns at once; the reply comes as
+  // EVENT_HTTPRECEIVE. An empty list posts an empty form.
+  void SendHttp(const std::string& url, const Parameters& parameters = {});
+
+  // The fields every request after the game login starts with, in this order:
+  // "accountId", "session", "tLanguageEnum" (the language in use, decimal). Throws
+  // std::logic_error when no player is logged in (no such request may be sent then).
+  static Parameters CommonParameters();
+
+  // Ends the network session: drops every pending reply handler (the saved registrations
+  // come back), clears NetData::Connected and closes the wait panel (ConnectPanel) if it
+  // is shown. A reply still in flight then reaches no handler.
+  void DisConnect(std::uint8_t type = kDisconnectLogout);
+
+  // The two request lines SendHttp logs, secrets masked.
+  static std::string RequestLine(const std::string& url, const Parameters& parameters);
+  static std::string QueryLine(const std::string& url, const Parameters& parameters);
+  // True for the log-in endpoints, whose reply bodies are never logged.
+  static bool IsLoginUrl(std::string_view url);
+
+private:
+  engine::Task ReceiveHttp(std::shared_ptr<engine::WebRequest> request);
 };

@@ -91,6 +91,8 @@ void ClientApp::InstallServices()
   if (options_.server) {
     settings->Override("server.baseUrlTest", *options_.server);
     settings->Override("server.baseUrlOnline", *options_.server);
+    settings->Override("server.gameUrlTest", *options_.server);
+    settings->Override("server.payUrl", *options_.server);
     settings->Override("sdk.baseUrlPage", *options_.server + "/GetSdkBaseUrl.php");
   }
 

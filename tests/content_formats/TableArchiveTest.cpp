@@ -133,5 +133,27 @@ TEST(TableArchiveTest, OffsetsOfBodyErrorsPointIntoTheInflatedBytes)
   EXPECT_EQ(error.Location(), "byte 4");
 }
 
+TEST(TableArchiveTest, LimitHoldsAtExactlyTheInflatedSize)
+{
+  const std::vector<TableArchive::Entry> entries = {{"itemTemplate", std::string(200000, 'x')}, {"b", "c"}};
+  const std::vector<std::byte> archive = TableArchive::Write(entries);
+  const std::size_t inflated = Sized("itemTemplate").size() + Sized(entries[0].content).size() + 4 + 1;
+  EXPECT_EQ(TableArchive::Read(archive, inflated), entries);
+  EXPECT_THROW(TableArchive::Read(archive, inflated - 1), FormatError);
+  EXPECT_THROW(TableArchive::Read(archive, 0), FormatError);
+}
+
+TEST(TableArchiveTest, OpenViewsTheSameEntriesAsRead)
+{
+  const std::vector<TableArchive::Entry> entries = {{"a", "<x/>"}, {"a", ""}, {"言語", "テキスト"}};
+  TableArchive::Contents contents = TableArchive::Open(TableArchive::Write(entries));
+  const TableArchive::Contents moved = std::move(contents);  // the views follow the bytes
+  ASSERT_EQ(moved.entries.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(moved.entries[i].name, entries[i].name);
+    EXPECT_EQ(moved.entries[i].content, entries[i].content);
+  }
+}
+
 }  // namespace
 }  // namespace content

@@ -14,6 +14,8 @@
 #include "game/core/Config.h"
 #include "game/core/GameData.h"
 #include "game/core/Logo.h"
+#include "game/core/TimeManager.h"
+#include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
 #include "game/ui/framework/UIManager.h"
 #include "support/EngineFixture.h"
@@ -50,6 +52,8 @@ public:
     UIManager::ResetRegistry();
     XmlManager::xmlData.clear();
     Logo::sdkInitOK = Logo::manifestLoadOK = Logo::isCheckUpdate = false;
+    NetData::Reset();
+    TimeManager::ResetClock();
   }
 
   std::filesystem::path AnalyticsFile() const { return dir / "data" / "analytics.jsonl"; }

@@ -1,0 +1,81 @@
+// lumo-pack: packs the content sources of data/ into what the content server and a full
+// package ship: the table archive, the bundles, the packaged assets folder.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/packer/AssetsPacker.h"
+#include "tools/packer/BundlePacker.h"
+#include "tools/packer/PackError.h"
+#include "tools/packer/TablePacker.h"
+
+namespace {
+
+void PrintBundles(const packer::BundlePackResult& result)
+{
+  for (const auto& bundle : result.bundles) {
+    std::cout << "bundle " << bundle.fileName << " " << bundle.size << " bytes, crc " << bundle.crc << '\n';
+  }
+  std::cout << "checksum list " << result.checksumList.string() << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  CLI::App cli("lumo-pack: packs the sample content (tables, bundles, packaged assets)");
+  cli.require_subcommand(1);
+
+  std::filesystem::path tablesSrc;
+  std::filesystem::path tablesOut;
+  std::string tableId;
+  auto* tables =
+      cli.add_subcommand("tables", "Write the table archive ID.zip and the table version file Version");
+  tables->add_option("--src", tablesSrc, "Folder of table documents (*.xml)")->required();
+  tables->add_option("--id", tableId, "Table version id (letters, digits, '.', '_', '-')")->required();
+  tables->add_option("--out", tablesOut, "Output folder")->required();
+
+  std::filesystem::path bundlesSrc;
+  std::filesystem::path bundlesOut;
+  auto* bundles =
+      cli.add_subcommand("bundles", "Build NAME.assetpk bundles, their manifests, Android and CRC");
+  bundles->add_option("--src", bundlesSrc, "Folder with one subfolder per bundle")->required();
+  bundles->add_option("--out", bundlesOut, "Output folder")->required();
+
+  std::filesystem::path dataDir = LUMO_DATA_DIR;
+  std::filesystem::path assetsOut;
+  auto* assets = cli.add_subcommand("assets", "Lay out a full package's packaged assets folder");
+  assets->add_option("--data", dataDir, "Data folder (settings, tables, bundles, resources)")
+      ->capture_default_str();
+  assets->add_option("--out", assetsOut, "Output folder")->required();
+
+  CLI11_PARSE(cli, argc, argv);
+
+  try {
+    if (tables->parsed()) {
+      const auto result = packer::TablePacker::Pack(tablesSrc, tableId, tablesOut);
+      for (const auto& warning : result.warnings) {
+        std::cerr << "warning: " << warning << '\n';
+      }
+      std::cout << "archive " << result.archive.string() << " (" << result.entries.size() << " tables)\n"
+                << "version file " << result.versionFile.string() << '\n';
+    } else if (bundles->parsed()) {
+      PrintBundles(packer::BundlePacker::Pack(bundlesSrc, bundlesOut));
+    } else if (assets->parsed()) {
+      const auto result = packer::AssetsPacker::Pack(dataDir, assetsOut);
+      PrintBundles(result.bundles);
+      std::cout << "language tables " << result.languageTables << ", resource files " << result.resourceFiles
+                << " in " << assetsOut.string() << '\n';
+    }
+  } catch (const packer::PackError& e) {
+    std::cerr << "lumo-pack: " << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "lumo-pack: unexpected failure: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,60 @@
+// lumo-publish: lays out base and new content versions on the content share and keeps the
+// older file history, from the command line. The work is done by the screen models of
+// publisher_core; this file only reads the options.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "tools/publisher/PublishFrontEnd.h"
+
+int main(int argc, char** argv)
+{
+  using publisher::PlatformType;
+  using publisher::PublishRequest;
+
+  CLI::App app{"Publishes content versions on the content share. The build folder is DIR/PLATFORM/."};
+  app.require_subcommand(1);
+  app.footer("Exit status: 0 done, 1 finished with errors (see the log), 2 failed, 3 not confirmed.");
+  const std::map<std::string, PlatformType> platforms{
+      {"Android", PlatformType::Android}, {"IOS", PlatformType::IOS}, {"PC", PlatformType::PC}};
+
+  PublishRequest request;
+  std::string share;
+  auto addCommon = [&](CLI::App* command) {
+    command->add_option("--share", share, "the share's root folder")->required();
+    command->add_option("--platform", request.platform, "Android, IOS or PC")
+        ->required()
+        ->transform(CLI::CheckedTransformer(platforms));
+  };
+
+  CLI::App* base = app.add_subcommand("base", "lay out a base version from the build folder");
+  addCommon(base);
+  base->add_option("--base", request.baseVersion, "the base version text, e.g. 1.9.0")->required();
+  base->add_flag("--yes", request.yes, "overwrite an existing base version without asking");
+
+  CLI::App* next = app.add_subcommand("new", "lay out a new version: the bundles changed since the base");
+  addCommon(next);
+  next->add_option("--base", request.baseVersion, "the published base version text")->required();
+  next->add_option("--new", request.newVersion, "the new version text")->required();
+  next->add_flag("--yes", request.yes, "publish without asking");
+
+  CLI::App* history = app.add_subcommand("history", "show (and save) the file history of the share folder");
+  addCommon(history);
+  history->add_flag("--save", request.save, "append the changes found to the history");
+  history->add_option("--version", request.installedVersion, "the version new files are recorded with")
+      ->capture_default_str();
+
+  CLI11_PARSE(app, argc, argv);
+  request.share = share;
+  if (base->parsed()) {
+    request.command = PublishRequest::Command::Base;
+  } else if (next->parsed()) {
+    request.command = PublishRequest::Command::New;
+  } else {
+    request.command = PublishRequest::Command::History;
+  }
+  return publisher::PublishFrontEnd::Run(request, publisher::PublishFrontEnd::TerminalPrompt(std::cin, std::cout),
+                                         std::cout, std::cerr);
+}

@@ -1,0 +1,60 @@
+#include "engine/ui/UIGrid.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Binder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void UIGrid::Bind(Binder& binder)
+{
+  binder.Value("arrangement", arrangement);
+  binder.Value("cellWidth", cellWidth);
+  binder.Value("cellHeight", cellHeight);
+  binder.Value("maxPerLine", maxPerLine);
+  binder.Value("hideInactive", hideInactive);
+  binder.Value("centered", centered);
+}
+
+void UIGrid::Reposition()
+{
+  const bool vertical = arrangement == "vertical";
+  if (!vertical && arrangement != "horizontal") {
+    Log::Warning("grid " + gameObject().Path() + ": unknown arrangement " + arrangement +
+                 ", laid out horizontally");
+  }
+  std::vector<GameObject*> cells;
+  for (const auto& child : gameObject().Children()) {
+    if (!hideInactive || child->activeSelf()) {
+      cells.push_back(child.get());
+    }
+  }
+  if (cells.empty()) {
+    return;
+  }
+  const int count = static_cast<int>(cells.size());
+  const int perLine = maxPerLine > 0 ? std::min(maxPerLine, count) : count;
+  const int lines = (count + perLine - 1) / perLine;
+  // Along the line, then across lines: x grows right, y grows up, so lines go down.
+  const float alongSize = vertical ? cellHeight : cellWidth;
+  const float acrossSize = vertical ? cellWidth : cellHeight;
+  const float alongOffset = centered ? (static_cast<float>(perLine - 1) * alongSize) / 2 : 0;
+  const float acrossOffset = centered ? (static_cast<float>(lines - 1) * acrossSize) / 2 : 0;
+  for (int i = 0; i < count; ++i) {
+    const float along = static_cast<float>(i % perLine) * alongSize - alongOffset;
+    const float across = static_cast<float>(i / perLine) * acrossSize - acrossOffset;
+    Vector3& position = cells[static_cast<std::size_t>(i)]->transform().localPosition;
+    if (vertical) {
+      position.x = across;
+      position.y = -along;
+    } else {
+      position.x = along;
+      position.y = -across;
+    }
+  }
+}
+
+}  // namespace engine

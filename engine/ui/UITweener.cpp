@@ -1,0 +1,44 @@
+#include "engine/ui/UITweener.h"
+
+#include "engine/core/Binder.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void UITweener::Bind(Binder& binder)
+{
+  binder.Value("duration", duration);
+  std::string curveName;
+  binder.Value("curve", curveName);
+  if (!curveName.empty()) {
+    if (auto named = CurveFromName(curveName)) {
+      curve = *named;
+    } else {
+      Log::Warning("tween curve " + curveName + " unknown: linear used");
+    }
+  }
+}
+
+void UITweener::Play()
+{
+  elapsed_ = 0;
+  Sample(0);
+  SetEnabled(true);
+}
+
+void UITweener::Update()
+{
+  elapsed_ += Time::deltaTime();
+  Sample(duration > 0 ? elapsed_ / duration : 1);
+  if (IsFinished()) {
+    SetEnabled(false);
+  }
+}
+
+void UITweener::Sample(float factor)
+{
+  Apply(EvaluateCurve(curve, factor));
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "server/Form.h"
+
+#include <charconv>
+
+#include "server/RequestError.h"
+
+namespace server {
+
+namespace {
+
+RequestError MissingField(std::string_view name, std::string_view why)
+{
+  return {ErrorCode::kBadField, "The request was incomplete. Please try again.",
+          "field " + std::string(name) + " " + std::string(why)};
+}
+
+}  // namespace
+
+std::optional<std::string> Form::Find(std::string_view name) const
+{
+  const auto found = fields_.find(name);
+  if (found == fields_.end()) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+std::string Form::Get(std::string_view name) const
+{
+  return Find(name).value_or("");
+}
+
+const std::string& Form::Require(std::string_view name) const
+{
+  const auto found = fields_.find(name);
+  if (found == fields_.end() || found->second.empty()) {
+    throw MissingField(name, "is missing");
+  }
+  return found->second;
+}
+
+long long Form::RequireInt(std::string_view name, long long min, long long max) const
+{
+  const std::string& text = Require(name);
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    throw MissingField(name, "is not a number in range");
+  }
+  return value;
+}
+
+}  // namespace server

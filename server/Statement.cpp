@@ -1,0 +1,108 @@
+#include "server/Statement.h"
+
+#include "server/Database.h"
+
+namespace server {
+
+Statement::Statement(Database& db, std::string_view sql) : lock_(db.Mutex()), db_(db.Handle()), sql_(sql)
+{
+  const int code = sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_, nullptr);
+  if (code != SQLITE_OK) {
+    Fail("prepare", code);
+  }
+}
+
+Statement::~Statement()
+{
+  sqlite3_finalize(statement_);
+}
+
+Statement& Statement::Bind(int index, std::string_view text)
+{
+  const int code =
+      sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  if (code != SQLITE_OK) {
+    Fail("bind", code);
+  }
+  return *this;
+}
+
+Statement& Statement::Bind(int index, std::int64_t value)
+{
+  const int code = sqlite3_bind_int64(statement_, index, value);
+  if (code != SQLITE_OK) {
+    Fail("bind", code);
+  }
+  return *this;
+}
+
+Statement& Statement::BindNull(int index)
+{
+  const int code = sqlite3_bind_null(statement_, index);
+  if (code != SQLITE_OK) {
+    Fail("bind", code);
+  }
+  return *this;
+}
+
+bool Statement::Step()
+{
+  const int code = sqlite3_step(statement_);
+  if (code == SQLITE_ROW) {
+    return true;
+  }
+  if (code == SQLITE_DONE) {
+    return false;
+  }
+  Fail("run", code);
+}
+
+void Statement::Run()
+{
+  while (Step()) {
+  }
+}
+
+bool Statement::IsNull(int column) const
+{
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::string Statement::Text(int column) const
+{
+  const auto* text = sqlite3_column_text(statement_, column);
+  if (text == nullptr) {
+    return {};
+  }
+  return {reinterpret_cast<const char*>(text),
+          static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
+std::int64_t Statement::Int(int column) const
+{
+  return sqlite3_column_int64(statement_, column);
+}
+
+std::optional<std::string> Statement::OptionalText(int column) const
+{
+  if (IsNull(column)) {
+    return std::nullopt;
+  }
+  return Text(column);
+}
+
+int Statement::Changes() const
+{
+  return sqlite3_changes(db_);
+}
+
+void Statement::Fail(std::string_view what, int code) const
+{
+  std::string message = "database " + std::string(what) + " failed (" + sqlite3_errmsg(db_) + ") in: " + sql_;
+  if ((code & 0xff) == SQLITE_CONSTRAINT) {
+    throw ConstraintError(message);
+  }
+  throw DatabaseError(message);
+}
+
+}  // namespace server

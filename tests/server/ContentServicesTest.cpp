@@ -1,0 +1,103 @@
+// The base-URL service, the version service and the content server, through HTTP.
+#include <string>
+
+#include "server/ServerFixture.h"
+
+namespace lumo::test {
+namespace {
+
+class ContentServicesTest : public ServerFixture {};
+
+TEST_F(ContentServicesTest, BaseUrlServiceNamesThisServer)
+{
+  Start();
+  const auto result = Get("/lumo/GetBaseUrl.php?ForceLoginServerEnum=2&platEnum=1&MyRunTime=2&versionCode=0");
+  ASSERT_TRUE(result);
+  const auto reply = nlohmann::json::parse(result->body);
+  EXPECT_EQ(reply["url"], nlohmann::json::array({Backend().BaseUrl()}));
+}
+
+TEST_F(ContentServicesTest, VersionServiceRefusesWhileNothingIsPublished)
+{
+  Start();
+  auto reply = Post("/NextVersion.php", {{"type", "0"}, {"version", "1.9.0"}});
+  EXPECT_EQ(reply["errCode"], Code(server::ErrorCode::kNothingPublished));
+  EXPECT_FALSE(reply["errMsg"].get<std::string>().empty());
+
+  // A version without its table id is not a publication either.
+  WriteFile(ContentDir() / "1900000" / "Android" / "Version", "");
+  reply = Post("/NextVersion.php", {{"type", "0"}});
+  EXPECT_EQ(reply["errCode"], Code(server::ErrorCode::kNothingPublished));
+}
+
+TEST_F(ContentServicesTest, VersionServiceAnswersTheNewestReadablePublication)
+{
+  Publish(1900000, "11");
+  Publish(1900003, "12");
+  // Newer folders still being written: one without a list, one with a broken list, one
+  // spelt in a way the client never asks for, and one for another platform.
+  std::filesystem::create_directories(ContentDir() / "1900009" / "Android");
+  WriteFile(ContentDir() / "1900010" / "Android" / "Version", "pet,12");
+  WriteFile(ContentDir() / "01900011" / "Android" / "Version", "");
+  WriteFile(ContentDir() / "1900012" / "IOS" / "Version", "");
+  Start();
+
+  const auto reply = Post("/NextVersion.php", {{"type", "0"}, {"version", "1.9.0"}, {"packageName", "x"}});
+  EXPECT_EQ(reply["errCode"], 0);
+  EXPECT_EQ(reply["version"], "1.9.3");
+  EXPECT_EQ(reply["table_version_id"], "12");
+  EXPECT_EQ(reply["url"], Backend().BaseUrl() + "/content/");
+  for (const char* member :
+       {"login", "notice", "pay", "server_is_stop", "server_stop_desc", "server_announe_is_can_close"}) {
+    EXPECT_TRUE(reply.contains(member)) << member;
+  }
+}
+
+TEST_F(ContentServicesTest, ContentFilesAreServedWithRunsOfSlashesFolded)
+{
+  Publish(1900000, "12");
+  std::string archive(300 * 1024, '\0');
+  for (std::size_t i = 0; i < archive.size(); ++i) {
+    archive[i] = static_cast<char>(i * 31 % 251);
+  }
+  WriteFile(ContentDir() / "XML" / "12.zip", archive);
+  Start();
+
+  // The client appends "/XML/..." to a base that ends with a slash.
+  auto result = Get("/content//XML/Version");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->body, "12\n");
+  result = Get("/content//XML//12.zip");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->body, archive);
+  result = Get("/content/1900000/Android/Version");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->body, "pet,100,1900000,0");
+}
+
+TEST_F(ContentServicesTest, OnlyFilesInsideTheContentFolderAreServed)
+{
+  WriteFile(ContentDir() / ".hidden", "no");
+  WriteFile(Folder() / "outside.txt", "secret");
+  Start();
+  for (const char* path : {"/content/missing.zip", "/content/", "/content/.hidden", "/content/../outside.txt",
+                           "/content/XML/%2e%2e/%2e%2e/outside.txt", "/content/XML"}) {
+    const auto result = Get(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 404) << path;
+    EXPECT_EQ(result->body.find("secret"), std::string::npos) << path;
+  }
+}
+
+TEST_F(ContentServicesTest, UnknownPagesAreRefusedWithAReply)
+{
+  Start();
+  const auto reply = Post("/NoSuchPage.php", {});
+  EXPECT_EQ(reply["errCode"], Code(server::ErrorCode::kUnknownPage));
+  EXPECT_FALSE(reply["errMsg"].get<std::string>().empty());
+}
+
+}  // namespace
+}  // namespace lumo::test

@@ -1,0 +1,35 @@
+#pragma once
+// Lays out the packaged assets folder of a full package from the data folder:
+//   settings.json, Config.txt          copied from the data folder
+//   Resources/<folder>/...              every data subfolder except tables/ and bundles/
+//                                       (layouts, scenes...): the built-in resources
+//   XML/language_<id>.xml               the language tables only (checked first); the other
+//                                       tables travel in the table archive alone
+//   Android/                            the bundles, as BundlePacker writes them
+// All sources are checked before the first file is written; a fault throws PackError.
+// Files already in `outDir` are replaced, others are left alone.
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+#include "tools/packer/BundlePacker.h"
+
+namespace packer {
+
+struct AssetsPackResult {
+  BundlePackResult bundles;
+  std::size_t languageTables = 0;
+  std::size_t resourceFiles = 0;
+};
+
+class AssetsPacker {
+public:
+  static constexpr std::string_view kTablesFolder = "tables";
+  static constexpr std::string_view kBundlesFolder = "bundles";
+  static constexpr std::string_view kResourcesFolder = "Resources";
+  static constexpr std::string_view kXmlFolder = "XML";
+
+  static AssetsPackResult Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir);
+};
+
+}  // namespace packer
