@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "content_formats/FormatError.h"
 #include "content_formats/TableArchive.h"
@@ -112,8 +111,13 @@ void XmlManager::LoadXml()
   for (int i = 0; i < kTypeCount; ++i) {
     xmlList.push_back(static_cast<XmlType>(i));
   }
-  // Two loads at once would parse into the same tables; the newer request wins.
+  // Two loads at once would parse into the same tables and download into the same file; the
+  // newer request wins.
   StopCoroutine("CheckTable");
+  if (download_) {
+    download_->Abort();
+    download_.reset();
+  }
   StartCoroutine(CheckTable(), "CheckTable");
 }
 
@@ -285,11 +289,13 @@ engine::Task XmlManager::CheckTable()
       // Through a side file that replaces the archive only when the transfer succeeds.
       request->SetDownloadFile(archive);
       engine::Engine::Require().Http().Start(request);
+      download_ = request;
       while (!request->IsDone()) {
         SetLogoProgress(static_cast<float>(request->DownloadedBytes()) / 1024,
                         static_cast<float>(request->TotalBytes()) / 1024);
         co_await engine::NextFrame();
       }
+      download_.reset();
       if (!request->Error().empty()) {
         Debuger::LogError("没有找到版本更新文件！ " + request->Error() + " url: " + ForLog(url));
         continue;
@@ -319,7 +325,8 @@ engine::Task XmlManager::CheckTable()
 
 engine::Task XmlManager::DownLoadXml()
 {
-  std::set<std::string, std::less<>> pending(kTypeNames.begin(), kTypeNames.end());
+  std::array<bool, kTypeCount> pending;
+  pending.fill(true);
   content::TableArchive::Contents archive;
   try {
     // Read whole before anything is parsed: a truncated or corrupt archive changes no table.
@@ -348,7 +355,7 @@ engine::Task XmlManager::DownLoadXml()
         co_return;
       }
       ++nowCount;
-      pending.erase(std::string(TypeName(*type)));
+      pending[static_cast<std::size_t>(*type)] = false;
     }
     SetLogoProgress(static_cast<float>(nowCount), static_cast<float>(MaxCount));
     co_await engine::NextFrame();
@@ -363,8 +370,10 @@ engine::Task XmlManager::DownLoadXml()
   std::error_code ignored;
   std::filesystem::remove(ArchivePath(), ignored);
   Debuger::LogError("表格数量不一致");
-  for (const std::string& name : pending) {
-    Debuger::LogError(name);
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (pending[i]) {
+      Debuger::LogError(kTypeNames[i]);
+    }
   }
   GameYTools::ShowHead(kMissingTablesTip);
   lastLoad_ = LoadResult::CountMismatch;

@@ -26,6 +26,7 @@
 #include "content_formats/DataRow.h"
 #include "content_formats/DataTable.h"
 #include "content_formats/StringPool.h"
+#include "engine/net/WebRequest.h"
 #include "engine/task/Task.h"
 #include "game/content/LanguageEnum.h"
 #include "game/core/ManagerBase.h"
@@ -97,6 +98,8 @@ private:
   void DropBadArchive(const std::string& what, const std::string& reason);
 
   LoadResult lastLoad_ = LoadResult::Done;
+  // The archive download in flight, aborted when a newer Init starts over.
+  std::shared_ptr<engine::WebRequest> download_;
   // The pool every ParseXml interns into; a fresh one per archive, so the strings of
   // replaced tables go with them.
   static inline std::shared_ptr<content::StringPool> strings_;

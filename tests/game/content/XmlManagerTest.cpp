@@ -233,8 +233,8 @@ TEST_F(XmlManagerTest, MissingTablesDeleteTheArchiveAndAreNamed)
   });
   ASSERT_NE(at, errors.end());
   ASSERT_GE(errors.end() - at, 3);
-  EXPECT_NE(at[1].find("Dialog"), std::string::npos);
-  EXPECT_NE(at[2].find("iphonex"), std::string::npos);
+  EXPECT_NE(at[1].find("iphonex"), std::string::npos) << "in table order";
+  EXPECT_NE(at[2].find("Dialog"), std::string::npos);
   EXPECT_EQ(listener->tips.size(), 1u) << "the player is told";
 }
 
