@@ -1,10 +1,76 @@
 #!/usr/bin/env bash
-# make play: runs the client from the build tree with its data folder under the user's
-# data directory. The text front end reads commands from the terminal (try "show UI Root"
-# or "quit"); Ctrl-C ends the run cleanly.
+# make play: publishes the sample content into the user's data folder (once, and again when
+# data/ or the packer changed), starts lumo-server on a free loopback port, and runs the client
+# against it with the text front end. The server stops when the client ends.
+#
+# Data folder ($XDG_DATA_HOME/lumo or ~/.local/share/lumo):
+#   prefs.sqlite, client.log, ...   the client's own files
+#   content/                        what `lumo-pack sample` publishes; content/packaged is the
+#                                   client's packaged assets folder
+#   server/                         the server's database, its SDK key (sdk.key, 0600) and log
+#
+# The SDK key reaches the client through its environment only (never a command line, which
+# any user can read with ps, and never the terminal).
 set -euo pipefail
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
 data="${XDG_DATA_HOME:-$HOME/.local/share}/lumo"
-mkdir -p "$data"
-echo "lumo: data folder $data; type commands (show PATH, tap PATH, call CLASS.METHOD, quit)"
-exec "$build/apps/lumo" play --text --data "$data" --assets "$build/assets"
+content="$data/content"
+serverData="$data/server"
+mkdir -p "$data" "$serverData"
+
+# What the published content is made from: every file under data/ and the packer itself.
+fingerprint=$(
+  cd "$root"
+  find data -type f -print0 | sort -z | xargs -0 sha256sum
+  sha256sum "$build/apps/lumo-pack"
+)
+fingerprint=$(sha256sum <<<"$fingerprint" | cut -d' ' -f1)
+if [[ ! -f "$content/.sources" || "$(cat "$content/.sources")" != "$fingerprint" ]]; then
+  echo "lumo: publishing the sample content into $content"
+  # Published beside the old folder and swapped in, so a failed run leaves the old one intact.
+  rm -rf "$content.new"
+  if ! "$build/apps/lumo-pack" sample --data "$root/data" --out "$content.new" >"$data/pack.log" 2>&1; then
+    cat "$data/pack.log" >&2
+    exit 1
+  fi
+  echo "$fingerprint" >"$content.new/.sources"
+  rm -rf "$content"
+  mv "$content.new" "$content"
+fi
+
+portFile="$serverData/port"
+rm -f "$portFile"
+# A key in the caller's environment would win over the kept key file: make play uses the file.
+env -u LUMO_SDK_KEY "$build/apps/lumo-server" --data "$serverData" --content "$content" --port 0 \
+  --port-file "$portFile" >"$serverData/server.out" 2>"$serverData/server.log" &
+server=$!
+stopServer()
+{
+  kill -TERM "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+}
+trap stopServer EXIT
+
+for _ in $(seq 100); do
+  [[ -s "$portFile" ]] && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "lumo: the server did not start; its log:" >&2
+    cat "$serverData/server.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [[ ! -s "$portFile" ]]; then
+  echo "lumo: the server gave no port within 10 s; see $serverData/server.log" >&2
+  exit 1
+fi
+port=$(cat "$portFile")
+
+echo "lumo: server http://127.0.0.1:$port (log $serverData/server.log), data folder $data"
+echo "lumo: type commands (show PATH, tap PATH, call CLASS.METHOD, quit); Ctrl-C ends the run"
+status=0
+LUMO_SDK_KEY="$(cat "$serverData/sdk.key")" "$build/apps/lumo" play --text \
+  --server "http://127.0.0.1:$port" --data "$data" --assets "$content/packaged" \
+  --set meta.QuorSdkKey=env:LUMO_SDK_KEY || status=$?
+exit "$status"

@@ -10,6 +10,7 @@
 #include "tools/packer/AssetsPacker.h"
 #include "tools/packer/BundlePacker.h"
 #include "tools/packer/PackError.h"
+#include "tools/packer/SampleContent.h"
 #include "tools/packer/TablePacker.h"
 
 namespace {
@@ -26,7 +27,7 @@ void PrintBundles(const packer::BundlePackResult& result)
 
 int main(int argc, char** argv)
 {
-  CLI::App cli("lumo-pack: packs the sample content (tables, bundles, packaged assets)");
+  CLI::App cli("lumo-pack: packs the sample content (tables, bundles, packaged assets) and publishes it");
   cli.require_subcommand(1);
 
   std::filesystem::path tablesSrc;
@@ -52,6 +53,20 @@ int main(int argc, char** argv)
       ->capture_default_str();
   assets->add_option("--out", assetsOut, "Output folder")->required();
 
+  std::filesystem::path sampleData = LUMO_DATA_DIR;
+  std::filesystem::path sampleOut;
+  packer::SampleOptions sampleOptions;
+  auto* sample = cli.add_subcommand(
+      "sample", "Pack and publish the whole sample content into DIR for lumo-server --content DIR, "
+                "with the client's packaged assets in DIR/packaged");
+  sample->add_option("--data", sampleData, "Data folder (settings, tables, bundles, resources)")
+      ->capture_default_str();
+  sample->add_option("--out", sampleOut, "Content folder to create (missing or empty)")->required();
+  sample->add_option("--version", sampleOptions.version,
+                     "Base version a.b.c (default: the package's own version, app.versionName)");
+  sample->add_option("--table-id", sampleOptions.tableId,
+                     "Table version id (default: derived from the tables)");
+
   CLI11_PARSE(cli, argc, argv);
 
   try {
@@ -69,6 +84,15 @@ int main(int argc, char** argv)
       PrintBundles(result.bundles);
       std::cout << "language tables " << result.languageTables << ", resource files " << result.resourceFiles
                 << " in " << assetsOut.string() << '\n';
+    } else if (sample->parsed()) {
+      const auto result = packer::SampleContent::Publish(sampleData, sampleOut, sampleOptions);
+      for (const auto& warning : result.tables.warnings) {
+        std::cerr << "warning: " << warning << '\n';
+      }
+      std::cout << "tables " << result.tableId << ": " << result.tables.archive.string() << '\n'
+                << result.publishReport << "version " << result.version << " published in "
+                << result.versionFolder.string() << '\n'
+                << "packaged assets " << result.packagedFolder.string() << '\n';
     }
   } catch (const packer::PackError& e) {
     std::cerr << "lumo-pack: " << e.what() << '\n';

@@ -3,12 +3,37 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
 #include <pthread.h>
 
 #include <CLI/CLI.hpp>
 
 #include "server/Server.h"
 #include "server/ServerLog.h"
+#include "server/game/GameService.h"
+
+namespace {
+
+// Written under a temporary name and renamed, so a script polling for the file never reads
+// half a number.
+void WritePortFile(const std::filesystem::path& file, int port)
+{
+  const std::filesystem::path partial = file.string() + ".partial";
+  {
+    std::ofstream out(partial, std::ios::trunc);
+    out << port << '\n';
+    if (!out.flush()) {
+      throw std::runtime_error("cannot write the port file " + partial.string());
+    }
+  }
+  std::filesystem::rename(partial, file);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,6 +58,8 @@ int main(int argc, char** argv)
                  "Page the Facebook share offers; empty hides the Facebook entry");
   app.add_option("--share-picture-url", config.sharePictureUrl, "Picture shown with the Facebook share");
   app.add_option("--update-url", config.updateUrl, "Store page of the client package, for the update prompt");
+  std::filesystem::path portFile;
+  app.add_option("--port-file", portFile, "Also write the port to FILE once the server listens");
   app.add_flag("--log-file", config.logToFile, "Also write the log to DATA/server.log");
   CLI11_PARSE(app, argc, argv);
 
@@ -46,12 +73,16 @@ int main(int argc, char** argv)
 
   try {
     server::Server backEnd(config);
+    backEnd.AddService([](const server::ServiceContext& c) { return std::make_unique<server::GameService>(c); });
     backEnd.Start();
     if (backEnd.KeySource().generated) {
       std::printf("SDK key created in %s\n", (config.dataDir / server::SdkKey::kFileName).c_str());
     }
     std::printf("port %d\n", backEnd.Port());
     std::fflush(stdout);
+    if (!portFile.empty()) {
+      WritePortFile(portFile, backEnd.Port());
+    }
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server::ServerLog::Info(signal == SIGINT ? "SIGINT: stopping" : "SIGTERM: stopping");

@@ -107,6 +107,8 @@ void PreferenceStore::Open()
   // NORMAL keeps each write through to the WAL (safe against a crash of the process) without a
   // sync per Set; Save() syncs with a checkpoint.
   Execute("PRAGMA synchronous=NORMAL");
+  // Overwritten values (an old session, say) must not linger in free pages of the file.
+  Execute("PRAGMA secure_delete=ON");
   CheckIntegrity();
   Execute(
       "CREATE TABLE IF NOT EXISTS preferences ("

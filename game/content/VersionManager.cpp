@@ -1,26 +1,96 @@
 #include "game/content/VersionManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
+#include "content_formats/AssetBundleReader.h"
 #include "content_formats/FormatError.h"
-#include "content_formats/XmlTableReader.h"
+#include "content_formats/VersionList.h"
 #include "engine/analytics/AnalyticsClient.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
+#include "engine/net/RequestWait.h"
+#include "engine/net/WebRequest.h"
 #include "engine/task/Wait.h"
+#include "game/content/DownloadData.h"
 #include "game/content/DownloadManager.h"
+#include "game/content/VersionData.h"
 #include "game/content/XmlManager.h"
+#include "game/core/AniManager.h"
 #include "game/core/AudioManager.h"
+#include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
+#include "game/core/HideManager.h"
 #include "game/core/InstanceManager.h"
 #include "game/core/Logo.h"
+#include "game/core/LogoPanel.h"
 #include "game/core/SDKManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/ValueTool.h"
+#include "game/model/ReplyError.h"
+#include "game/net/HttpReply.h"
+#include "game/net/NetData.h"
+#include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
+#include "game/net/ServerConfig.h"
+#include "game/screens/ShowMessage.h"
+#include "game/sdk/core/SdkBridge.h"
+#include "game/sdk/net/QuorHttpRequest.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace {
+
+// The third number of a version text ("1.9.3" → 3); the text has been checked before.
+int ThirdNumber(const std::string& version)
+{
+  const std::size_t second = version.find('.', version.find('.') + 1);
+  return std::stoi(version.substr(second + 1));
+}
+
+// The first two numbers with their dots ("1.9.3" → "1.9.").
+std::string FirstTwo(const std::string& version)
+{
+  return version.substr(0, version.find('.', version.find('.') + 1) + 1);
+}
+
+std::uintmax_t FilesystemFreeSpace(const std::filesystem::path& folder)
+{
+  std::error_code error;
+  const std::filesystem::space_info info = std::filesystem::space(folder, error);
+  // When the disk cannot be asked, the download itself will tell.
+  return error ? UINTMAX_MAX : info.available;
+}
+
+// The process's bundle cache, where the loader looks for what the update fetched. A list's
+// CRC is checked where it is not 0 (the publishing tool writes 0 today).
+class EngineBundleStore : public VersionManager::BundleStore {
+public:
+  explicit EngineBundleStore(engine::BundleCache cache) : cache_(std::move(cache)) {}
+  bool IsCached(std::string_view url, int version) const override { return cache_.IsCached(url, version); }
+  std::shared_ptr<engine::BundleCache::Download> Fetch(const std::string& url, int version,
+                                                       std::int64_t expectedSize, std::uint32_t crc) override
+  {
+    return cache_.Fetch(url, version, expectedSize, crc);
+  }
+  std::filesystem::path PathFor(std::string_view url, int version) const override
+  {
+    return cache_.PathFor(url, version);
+  }
+  std::filesystem::path Folder() const override { return cache_.Folder(); }
+
+private:
+  engine::BundleCache cache_;
+};
+
+}  // namespace
 
 void VersionManager::Init()
 {
@@ -32,7 +102,9 @@ void VersionManager::Init()
   SaveManager::instance()->Init();
   InstanceManager::instance()->Init();
   DownloadManager::instance()->Init();
-  SDKManager::instance()->SetType(std::to_string(GameData::platformType) + "_Android");
+  DownloadData::ApplySettings(engine::Services::Settings());
+  SDKManager::instance()->SetType(std::to_string(GameData::platformType) + "_" +
+                                  std::string(DownloadData::PlatformName()));
   engine::AnalyticsClient::Current().OnEvent("startGame");
   LoadVersion();
   StartCoroutine(LoadLanguage(), "LoadLanguage");
@@ -44,7 +116,8 @@ void VersionManager::LoadVersion()
   bool older = GameData::version.empty();
   if (!older) {
     try {
-      older = ValueTool::GetCacheVersion(GameData::version) < ValueTool::GetCacheVersion(GameData::VERSION_PACKAGE);
+      older = ValueTool::GetCacheVersion(GameData::version) <
+              ValueTool::GetCacheVersion(GameData::VERSION_PACKAGE);
     } catch (const content::FormatError& e) {
       // A stored version that cannot be read is treated like none: the package's own applies.
       Debuger::LogError(std::string("stored content version unreadable: ") + e.what());
@@ -66,25 +139,64 @@ void VersionManager::SaveVersion(const std::string& version)
   SaveManager::Save(VN, version);
 }
 
+std::string VersionManager::GetPath(const std::string& n, int version)
+{
+  return DownloadData::DownServer + std::to_string(version) + "/" +
+         std::string(DownloadData::PlatformName()) + "/" + n + DownloadData::PACKAGE;
+}
+
+double VersionManager::RetryDelay(int attempt)
+{
+  if (attempt <= 1) {
+    return 0;
+  }
+  return std::min(kMaxRetryDelay, 0.5 * static_cast<double>(1 << std::min(attempt - 2, 8)));
+}
+
+engine::Task VersionManager::Retry(int& attempt)
+{
+  ++attempt;
+  const double delay = RetryDelay(attempt);
+  if (delay > 0) {
+    co_await engine::WaitSeconds(delay);
+  } else {
+    co_await engine::NextFrame();
+  }
+}
+
+void VersionManager::SetState(int state)
+{
+  if (LogoPanel* panel = LogoPanel::instance()) {
+    panel->nowState = state;
+  }
+}
+
+// Byte counts: the panel shows them in KiB itself.
+void VersionManager::SetProgress(float now, float max)
+{
+  if (LogoPanel* panel = LogoPanel::instance()) {
+    panel->SetPrograss(now, max);
+  }
+}
+
 engine::Task VersionManager::LoadLanguage()
 {
   std::string text;
-  if (SaveManager::ContainString("language")) {
+  if (SaveManager::ContainInt("language")) {
     text = SaveManager::LoadString("language.xml");
   } else {
-    const std::string name = XmlManager::GetLanguageTableName();
-    const auto file = engine::Services::GetFolders().InPackagedAssets("XML/" + name + ".xml");
-    std::ifstream in(file.value_or(std::filesystem::path()), std::ios::binary);
-    if (!file || !in) {
-      Debuger::Log("Xml下载失败 " + file.value_or(std::filesystem::path("XML/" + name + ".xml")).string());
+    const std::string path = DownloadData::GetXmlPath(XmlManager::GetLanguageTableName(), false);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      Debuger::Log("Xml下载失败 " + path);
       co_return;
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   try {
-    XmlManager::SetTable(XmlManager::XmlType::language,
-                         std::make_shared<content::DataTable>(content::XmlTableReader::Read("language", text)));
+    XmlManager::ParseXml(XmlManager::XmlType::language, text);
   } catch (const content::FormatError& e) {
+    // The start-up goes on: the texts then show their ids, and the update may bring a good table.
     Debuger::LogError(std::string("language table unreadable: ") + e.what());
   }
   if (engine::GameObject* root = engine::GameObject::Find("UI Root")) {
@@ -93,6 +205,371 @@ engine::Task VersionManager::LoadLanguage()
     }
   }
   co_await engine::NextFrame();
-  // The base-URL request and the version check follow here once they exist in this client.
-  Debuger::Log("VersionManager: language ready; the version check is not part of this build yet");
+  StartCoroutine(GetLoginServerUrl(), "GetLoginServerUrl");
+}
+
+engine::Task VersionManager::GetLoginServerUrl()
+{
+  if (LogoPanel* panel = LogoPanel::instance()) {
+    panel->ButtonOpen();
+  }
+  for (int attempt = 0;;) {
+    const std::string url = ServerConfig::Instance().LoginServerUrl();
+    engine::AnalyticsClient::Current().OnEventBegin("GetLoginServerUrl");
+    auto request = engine::WebRequest::Get(url);
+    co_await engine::Send(request);
+    std::string error = request->Error();
+    if (error.empty()) {
+      const std::string body = request->Text();
+      Debuger::Log("GetLoginServerUrl : " + body);
+      const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+      const nlohmann::json* list = reply.is_object() && reply.contains("url") ? &reply["url"] : nullptr;
+      if (list != nullptr && list->is_array() && !list->empty() && (*list)[0].is_string()) {
+        NetData::basicUrl = (*list)[0].get<std::string>();
+        engine::AnalyticsClient::Current().OnEventEnd("GetLoginServerUrl");
+        AskVersion();
+        co_return;
+      }
+      error = "the base-URL reply has no address";
+    }
+    engine::Log::Error(Debuger::Mask(error + " url : " + url));
+    engine::AnalyticsClient::Current().OnEventEnd("GetLoginServerUrl");
+    co_await Retry(attempt);
+  }
+}
+
+void VersionManager::AskVersion()
+{
+  isInit = true;
+  if (Config::Instance().isUseSmallPkg()) {
+    isInit = SaveManager::LoadInt("isInit") == 1;
+  }
+  NetWorkManager* net = NetWorkManager::instance();
+  net->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &VersionManager::VersionReceive));
+  NetWorkManager::Parameters fields = {{"type", std::to_string(GameData::platformType)},
+                                       {"version", GameData::version},
+                                       {"packageName", QuorSDK::SdkBridge::GetPackageName()}};
+  QuorSDK::QuorHttpRequest::AddCommonInfo(fields);
+  Debuger::Log(std::to_string(GameData::platformType) + " " + GameData::version);
+  net->SendHttp(NetData::basicUrl + NetPath::kNextVersion, fields);
+}
+
+void VersionManager::VersionReceive(const EventArgs& objs)
+{
+  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
+                                          eventHandler::Bind(this, &VersionManager::VersionReceive));
+  std::optional<VersionData> data;
+  try {
+    if (std::optional<std::string> body = HttpReply::Body(objs)) {
+      data = VersionData::Parse(*body);
+    }
+  } catch (const ReplyError& e) {
+    // Without the version and the content server nothing can go on: ask again.
+    Debuger::LogError(e.what());
+  }
+  if (!data) {
+    Invoke("AskVersion", kVersionRetrySeconds);
+    return;
+  }
+  DownloadData::SetDownServer(data->url);
+  NetData::noticeUrl = data->notice;
+  NetData::payUrl = data->pay;
+  NetData::table_version_id = data->table_version_id;
+  NetData::server_announe_is_can_close = data->server_announe_is_can_close;
+  NetData::server_notice_desc = data->server_stop_desc;
+  newVersion = data->version;
+  newCacheVersion = ValueTool::GetCacheVersion(newVersion);
+  VersionCheck();
+}
+
+void VersionManager::VersionCheck()
+{
+  if (!isInit) {
+    StartCoroutine(GetVesionLog(), "GetVesionLog");
+  } else if (newVersion != GameData::version) {
+    StartCoroutine(GetUpdateLog(), "GetUpdateLog");
+  } else {
+    UpdateComplete();
+  }
+}
+
+engine::Task VersionManager::GetVesionLog()
+{
+  SetState(1);
+  for (int attempt = 0;;) {
+    const std::string url =
+        DownloadData::GetVersionLogPath(ValueTool::GetCacheVersion(GameData::VERSION_PACKAGE));
+    auto request = engine::WebRequest::Get(url);
+    co_await engine::Send(request);
+    std::string error = request->Error();
+    if (error.empty()) {
+      try {
+        AnalysisVersionLog(request->Text());
+        break;
+      } catch (const content::FormatError& e) {
+        error = e.what();
+      }
+    }
+    Debuger::Log(error + "  " + url);
+    co_await Retry(attempt);
+  }
+  SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
+  SetState(2);
+  engine::AnalyticsClient::Current().OnEventBegin("DownloadVersionData");
+  StartCoroutine(DownloadVersionData(), "DownloadVersionData");
+}
+
+void VersionManager::AnalysisVersionLog(const std::string& text)
+{
+  const content::VersionList list = content::VersionList::Parse(text, "Version list");
+  needDown.clear();
+  maxSize = nowSize = 0;
+  for (const UpdateData& entry : list.Entries()) {
+    if (!Bundles().IsCached(GetPath(entry.name, entry.version), entry.version)) {
+      maxSize += entry.size;
+      needDown.push_back(entry);
+    }
+  }
+}
+
+engine::Task VersionManager::DownloadVersionData()
+{
+  for (int attempt = 0;;) {
+    nowSize = 0;
+    bool failed = false;
+    for (const UpdateData& entry : needDown) {
+      nowUd = entry;
+      if (SaveManager::LoadInt(entry.name + "_SV") != entry.version) {
+        const std::string url = GetPath(entry.name, entry.version);
+        Debuger::Log("DownloadVersionData " + url);
+        downWWW = Bundles().Fetch(url, entry.version, entry.size, entry.crc);
+        downloadTime = 0;
+        lastProcess = 0;
+        bool stalled = false;
+        while (!downWWW->IsDone()) {
+          co_await engine::NextFrame();
+          downloadTime += engine::Time::deltaTime();
+          if (engine::Time::frameCount() % kStallSampleFrames == 0) {
+            if (downWWW->Progress() != lastProcess) {
+              downloadTime = 0;
+            }
+            lastProcess = downWWW->Progress();
+          }
+          if (downloadTime > kStallSeconds) {
+            stalled = true;
+            break;
+          }
+        }
+        if (stalled) {
+          downWWW.reset();
+          failed = true;
+          break;
+        }
+        if (!downWWW->Succeeded()) {
+          const std::string error = downWWW->Error();
+          Debuger::Log("DVE: " + (error.empty() ? url : error));
+          nowSize = 0;
+          downWWW.reset();
+          failed = true;
+          break;
+        }
+        downWWW.reset();
+        SaveManager::Save(entry.name + "_SV", entry.version);
+        SaveManager::Save(entry.name, entry.version);
+      }
+      nowSize += entry.size;
+      SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
+    }
+    if (!failed) {
+      break;
+    }
+    // Start over from the first entry; the ones fetched already are skipped.
+    co_await Retry(attempt);
+  }
+  isInit = true;
+  SaveManager::Save("isInit", 1);
+  engine::AnalyticsClient::Current().OnEventEnd("DownloadVersionData");
+  VersionCheck();
+}
+
+engine::Task VersionManager::GetUpdateLog()
+{
+  SetState(3);
+  const int nsv = ThirdNumber(newVersion);
+  const int osv = ThirdNumber(GameData::version);
+  for (int attempt = 0;;) {
+    nowSize = maxSize = 0;
+    needDown.clear();
+    bool failed = false;
+    for (int k = osv + 1; k <= nsv; ++k) {
+      const std::string url = DownloadData::GetUpdateLogPath(
+          ValueTool::GetCacheVersion(FirstTwo(newVersion) + std::to_string(k)));
+      auto request = engine::WebRequest::Get(url);
+      co_await engine::Send(request);
+      if (request->Error().empty()) {
+        try {
+          AnalysisUpdateLog(request->Text());
+          continue;
+        } catch (const content::FormatError& e) {
+          Debuger::LogError(e.what());
+        }
+      }
+      Debuger::Log("UDE: " + url);
+      failed = true;
+      break;
+    }
+    if (!failed) {
+      break;
+    }
+    co_await Retry(attempt);
+  }
+  SetState(4);
+  engine::AnalyticsClient::Current().OnEventBegin("DownloadUpdateBegin");
+  StartCoroutine(DownloadUpdate(), "DownloadUpdate");
+}
+
+void VersionManager::AnalysisUpdateLog(const std::string& text)
+{
+  const content::VersionList list = content::VersionList::Parse(text, "Update list");
+  for (const UpdateData& entry : list.Entries()) {
+    if (Bundles().IsCached(GetPath(entry.name, entry.version), entry.version)) {
+      continue;
+    }
+    maxSize += entry.size;
+    auto same = std::find_if(needDown.begin(), needDown.end(),
+                             [&](const UpdateData& held) { return held.name == entry.name; });
+    if (same != needDown.end()) {
+      maxSize -= same->size;
+      *same = entry;
+    } else {
+      needDown.push_back(entry);
+    }
+  }
+}
+
+engine::Task VersionManager::WaitForDiskSpace()
+{
+  std::int64_t needed = 0;
+  for (const UpdateData& entry : needDown) {
+    if (SaveManager::LoadInt(entry.name) != entry.version) {
+      needed += entry.size;
+    }
+  }
+  const auto freeSpace = FreeSpace ? FreeSpace : FilesystemFreeSpace;
+  const std::filesystem::path folder = Bundles().Folder();
+  if (needed <= 0 || freeSpace(folder) >= static_cast<std::uintmax_t>(needed)) {
+    co_return;
+  }
+  // Told once; the download would only fail again and again until the player makes room.
+  const std::string text =
+      "存储空间不足，更新需要 " + std::to_string((needed + 1048575) / 1048576) + " MB 可用空间，请清理后继续";
+  Debuger::LogError("not enough disk space for the update: " + std::to_string(needed) + " bytes needed in " +
+                    folder.string());
+  if (ShowMessage* message = ShowMessage::instance()) {
+    message->Show("", text);
+  }
+  while (freeSpace(folder) < static_cast<std::uintmax_t>(needed)) {
+    co_await engine::WaitSeconds(kMaxRetryDelay);
+  }
+}
+
+engine::Task VersionManager::DownloadUpdate()
+{
+  co_await WaitForDiskSpace();
+  Debuger::Log("更新总大小" + std::to_string(maxSize));
+  nowSize = 0;
+  SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
+  for (const UpdateData& entry : needDown) {
+    nowUd = entry;
+    Debuger::Log("当前下载：" + entry.name + " 大小" + std::to_string(entry.size));
+    if (SaveManager::LoadInt(entry.name) == entry.version) {
+      nowSize += entry.size;
+      continue;
+    }
+    const std::string url = GetPath(entry.name, entry.version);
+    for (int attempt = 0;;) {
+      downWWW = Bundles().Fetch(url, entry.version, entry.size, entry.crc);
+      while (!downWWW->IsDone()) {
+        SetProgress(static_cast<float>(nowSize) + downWWW->Progress() * static_cast<float>(entry.size),
+                    static_cast<float>(maxSize));
+        co_await engine::NextFrame();
+      }
+      if (downWWW->Succeeded()) {
+        break;
+      }
+      const std::string error = downWWW->Error();
+      Debuger::Log("UDD: " + (error.empty() ? url : error));
+      downWWW.reset();
+      co_await Retry(attempt);
+    }
+    if (entry.name == "Xml") {
+      // The tables inside: each is kept as text under its name + ".xml", with its version.
+      try {
+        std::ifstream in(Bundles().PathFor(url, entry.version), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const content::AssetBundleReader bundle(
+            std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()), entry.name);
+        for (const content::BundleAsset& asset : bundle.Assets()) {
+          SaveManager::Save(asset.name + DownloadData::XML, asset.Text());
+          SaveManager::Save(asset.name, entry.version);
+        }
+      } catch (const content::FormatError& e) {
+        Debuger::LogError(std::string("the Xml bundle is unreadable: ") + e.what());
+      }
+    } else {
+      SaveManager::Save(entry.name, entry.version);
+    }
+    SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
+    downWWW.reset();
+    nowSize += entry.size;
+  }
+  engine::AnalyticsClient::Current().OnEventEnd("DownloadUpdateBegin");
+  UpdateComplete();
+}
+
+void VersionManager::UpdateComplete()
+{
+  SaveVersion(newVersion);
+  // Started here, not awaited: the start-up gate waits for it.
+  DownloadManager::instance()->DownloadBundleManifest();
+  CheckComplete();
+}
+
+void VersionManager::CheckComplete()
+{
+  SetState(100);
+  engine::AnalyticsClient::Current().OnEvent("versionUpdateComplete");
+  engine::AnalyticsClient::Current().SetAppVersion(newVersion);
+  UIManager::instance();
+  AniManager::instance()->Init();
+  HideManager::instance()->Init();
+  DoEvent(EVENT_VERSIONOK, EventArgs(std::in_place));
+  engine::Destroy(this);
+}
+
+void VersionManager::UseBundleStore(std::unique_ptr<BundleStore> store)
+{
+  bundles_ = std::move(store);
+}
+
+VersionManager::BundleStore& VersionManager::Bundles()
+{
+  if (!bundles_) {
+    bundles_ = std::make_unique<EngineBundleStore>(engine::BundleCache::Default());
+  }
+  return *bundles_;
+}
+
+const engine::MethodTable& VersionManager::Methods() const
+{
+  static const auto table =
+      engine::MethodTable::Of<VersionManager>({{"AskVersion", &VersionManager::AskVersion}});
+  return table;
+}
+
+void VersionManager::OnDestroy()
+{
+  // The manager list must not keep a manager that is gone.
+  auto& list = GameControl::managerList;
+  list.erase(std::remove(list.begin(), list.end(), static_cast<ManagerInterface*>(this)), list.end());
 }

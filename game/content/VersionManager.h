@@ -1,9 +1,30 @@
 #pragma once
 // Drives the client from process start to the moment the content on the device matches
-// the published version: starts the other managers, loads the language table, and
-// raises EVENT_VERSIONOK when the version step is complete.
+// the published version: starts the other managers, loads the language table, asks the
+// base-URL service for the game server, asks the game server for the current version and
+// the content server, fetches every changed bundle into the bundle cache (recording the
+// version of each in the preference store), then raises EVENT_VERSIONOK and removes itself.
+//
+// Phases (the logo panel's nowState): version list 1, initial download 2 (small package on
+// its first run), update lists 3, update download 4, complete 100. Every network step is
+// tried again until it succeeds; repeated failures of one step wait a little longer each
+// time, up to kMaxRetryDelay. A version reply that is not JSON or lacks members is treated
+// like a failed request. Before the update downloads, its size is compared with the free
+// disk space; a shortfall is shown to the player once and the update waits for space.
+//
+// The stored "type" changes only in LoadVersion (package upgrade) and UpdateComplete, so an
+// interrupted update is redone from its lists at the next start; bundles already fetched
+// are skipped through their stored versions. Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "content_formats/UpdateData.h"
+#include "engine/bundle/BundleCache.h"
 #include "engine/task/Task.h"
 #include "game/core/ManagerBase.h"
 
@@ -11,15 +32,83 @@ class VersionManager : public ManagerBase<VersionManager> {
 public:
   static constexpr int EVENT_VERSIONOK = -70001;
   static constexpr const char* VN = "type";
+  static constexpr float kVersionRetrySeconds = 3;
+  // The initial download gives a bundle up when its progress has not moved for this long.
+  static constexpr float kStallSeconds = 5;
+  static constexpr int kStallSampleFrames = 30;
+  static constexpr double kMaxRetryDelay = 4;
+
+  using UpdateData = content::UpdateData;
+
+  // What the update needs of the engine's bundle cache. The default store is
+  // engine::BundleCache on the cache folder; tests may put another in its place.
+  class BundleStore {
+  public:
+    virtual ~BundleStore() = default;
+    virtual bool IsCached(std::string_view url, int version) const = 0;
+    // The download of `url` into the cache at `version`; a body of another size than
+    // `expectedSize` (when > 0), or whose CRC differs from `crc` (when not 0), does not enter
+    // the cache.
+    virtual std::shared_ptr<engine::BundleCache::Download> Fetch(const std::string& url, int version,
+                                                                 std::int64_t expectedSize, std::uint32_t crc) = 0;
+    // Where a cached entry's file is (for reading the assets of the "Xml" bundle).
+    virtual std::filesystem::path PathFor(std::string_view url, int version) const = 0;
+    // The folder that holds the cache (for the free-space check).
+    virtual std::filesystem::path Folder() const = 0;
+  };
 
   std::string newVersion;
   int newCacheVersion = 0;
   bool isInit = false;
+  std::vector<UpdateData> needDown;
+  int maxSize = 0;
+  int nowSize = 0;
+  std::shared_ptr<engine::BundleCache::Download> downWWW;
+  UpdateData nowUd;
+  float downloadTime = 0;
+  float lastProcess = 0;
 
   void Init() override;
   void LoadVersion();
   void SaveVersion(const std::string& version);
+  // DownServer + version + "/" + platform + "/" + n + ".assetpk", n in its own letter case.
+  static std::string GetPath(const std::string& n, int version);
+
+  void AskVersion();
+  void VersionReceive(const EventArgs& objs);
+  void VersionCheck();
+  // Fill needDown / maxSize from a list text; throw content::FormatError for a bad list.
+  void AnalysisVersionLog(const std::string& text);
+  void AnalysisUpdateLog(const std::string& text);
+  void UpdateComplete();
+  void CheckComplete();
+
+  // Replaces the bundle store (before the downloads start).
+  void UseBundleStore(std::unique_ptr<BundleStore> store);
+  BundleStore& Bundles();
+
+  // Free bytes on the disk of a folder; the filesystem's answer unless a test sets another.
+  static inline std::function<std::uintmax_t(const std::filesystem::path&)> FreeSpace;
+
+  // The wait before try `attempt` (1 = the first retry) of one step: none for the first,
+  // then 0.5, 1, 2 seconds, then kMaxRetryDelay.
+  static double RetryDelay(int attempt);
+
+  const engine::MethodTable& Methods() const override;
+  void OnDestroy() override;
 
 private:
   engine::Task LoadLanguage();
+  engine::Task GetLoginServerUrl();
+  engine::Task GetVesionLog();
+  engine::Task DownloadVersionData();
+  engine::Task GetUpdateLog();
+  engine::Task DownloadUpdate();
+  engine::Task WaitForDiskSpace();
+  engine::Task Retry(int& attempt);
+  void SetProgress(float now, float max);
+  void SetState(int state);
+
+  std::unique_ptr<BundleStore> bundles_;
+  int versionAttempts_ = 0;
 };

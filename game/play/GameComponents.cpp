@@ -17,6 +17,7 @@
 #include "game/screens/One_YesNoBox.h"
 #include "game/screens/ShowItemInfo.h"
 #include "game/screens/ShowMessage.h"
+#include "game/sdk/text/QuorMutiLanguage.h"
 
 void RegisterGameComponents()
 {
@@ -37,4 +38,5 @@ void RegisterGameComponents()
   registry.Register<ShowItemInfo>("ShowItemInfo");
   registry.Register<One_Item>("One_Item");
   registry.Register<One_Star>("One_Star");
+  registry.Register<QuorSDK::QuorMutiLanguage>("QuorMutiLanguage");
 }

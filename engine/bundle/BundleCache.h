@@ -1,0 +1,57 @@
+#pragma once
+// The versioned cache of downloaded bundles, on disk in one folder. An entry is keyed by
+// the bundle's URL and a version number; its file name is a hash (SHA-256, 128 bits) of the
+// URL followed by the version number, never the URL's text (which may carry credentials).
+// A download goes to a temporary file and enters the cache by an atomic rename only when
+// complete (and of the expected size and CRC when the caller knows them), so an entry is
+// either loadable or absent. Main thread only; transfers run on the engine's HTTP client.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class WebRequest;
+
+class BundleCache {
+public:
+  explicit BundleCache(std::filesystem::path folder);
+  // The process's cache: the folder "BundleCache" of the persistent data (Services' folders).
+  // Everyone who fetches or loads bundles uses this one, so an update's downloads are found
+  // by the loader later. Throws EngineError when the folders are not installed.
+  static BundleCache Default();
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  bool IsCached(std::string_view url, int version) const;
+  // Where the entry lives (whether or not it exists yet).
+  std::filesystem::path PathFor(std::string_view url, int version) const;
+
+  // One download into the cache, driven by the engine's HTTP client. Done when the request
+  // is done; Succeeded() only once the file has entered the cache.
+  class Download {
+  public:
+    virtual ~Download() = default;
+    virtual bool IsDone() const = 0;
+    virtual bool Succeeded() const = 0;
+    virtual std::string Error() const = 0;
+    virtual std::int64_t DownloadedBytes() const = 0;
+    virtual std::int64_t TotalBytes() const = 0;
+    virtual float Progress() const = 0;
+  };
+  // expectedSize <= 0 or crc == 0 (zlib's CRC-32 of the whole file): not checked. Needs the
+  // running engine's HTTP client (EngineError otherwise). Dropping the download before it is
+  // done aborts it and leaves nothing behind.
+  std::shared_ptr<Download> Fetch(std::string url, int version, std::int64_t expectedSize, std::uint32_t crc);
+
+  // Removes the entry (a no-op when absent).
+  void Evict(std::string_view url, int version);
+  // Removes temporary files left by an interrupted run; called at start-up.
+  void CleanTemporaries();
+
+private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace engine
