@@ -24,6 +24,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kLoginAttempts = 5;
 
 struct Options {
   int port = 0;
@@ -43,6 +44,7 @@ struct Results {
   std::mutex mutex;
   std::vector<double> latenciesMs;
   std::atomic<long> failures{0};
+  std::atomic<long> loginRetries{0};
 };
 
 bool Accepted(const httplib::Result& result, nlohmann::json* reply)
@@ -69,7 +71,16 @@ void RunClient(const Options& options, int index, Phase& phase, Results& results
   nlohmann::json login;
   // The visitor password is the client's setting; any six characters open a new visitor.
   const httplib::Params loginFields = {{"usr", device}, {"pwd", "load01"}, {"visitor", "1"}, {"device", device}};
-  const bool loggedIn = Accepted(client.Post("/login", loginFields), &login);
+  // A burst of 200 first logins (each hashing a password) can outlast the listen queue;
+  // a login is tried a few times, and the retries are reported.
+  bool loggedIn = false;
+  for (int attempt = 0; attempt < kLoginAttempts && !loggedIn; ++attempt) {
+    if (attempt > 0) {
+      results.loginRetries.fetch_add(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    loggedIn = Accepted(client.Post("/login", loginFields), &login);
+  }
   phase.loggedIn.count_down();
   phase.go.wait();
   if (!loggedIn) {
@@ -156,6 +167,7 @@ int main(int argc, char** argv)
   std::sort(latencies.begin(), latencies.end());
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("clients %d, seconds %d\n", options.clients, options.seconds);
+  std::printf("login retries %ld\n", results.loginRetries.load());
   std::printf("requests %zu, failed %ld\n", latencies.size(), results.failures.load());
   std::printf("requests per second %.1f\n", static_cast<double>(latencies.size()) / seconds);
   std::printf("latency ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n", Percentile(latencies, 0.5),

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <random>
-#include <set>
 #include <string>
 
 #include "server/AccountStore.h"
@@ -356,7 +354,9 @@ nlohmann::json GameService::StateReply(std::int64_t playerId, const std::string&
                          {"thisEndTime", leg.endTime}};
     }
   }
-  store_.SetSeenTravel(playerId, player->inTravel);
+  if (player->seenTravel != player->inTravel) {
+    store_.SetSeenTravel(playerId, player->inTravel);
+  }
   if (login) {
     store_.MarkNewsSeen(playerId);
   }
@@ -387,7 +387,7 @@ nlohmann::json GameService::Place(const Form& form, GameStore::Place place, bool
   context_.database.Transaction([&] {
     TravelCycle(store_, *tables, seed_).Advance(player, Now());
     const auto placed = store_.Placed(player, place);
-    if (place == GameStore::Place::kBag && store_.Find(player)->inTravel) {
+    if (place == GameStore::Place::kBag && store_.Find(player).value().inTravel) {
       throw RequestError(gameerror::kPetAway, "The travel bag can only be changed while your pet is at home.",
                          "pet travelling");
     }
@@ -479,7 +479,7 @@ nlohmann::json GameService::BuyItem(const Form& form)
   }
   nlohmann::json reply;
   context_.database.Transaction([&] {
-    const std::int64_t diamond = store_.Find(player)->diamond;
+    const std::int64_t diamond = store_.Find(player).value().diamond;
     const std::int64_t cost = item->price * count;
     if (diamond < cost) {
       throw RequestError(gameerror::kNotEnoughDiamonds, "Not enough diamonds to buy this.", "not enough diamonds");
@@ -503,7 +503,7 @@ nlohmann::json GameService::Harvest(const Form& form)
   context_.database.Transaction([&] {
     const std::int64_t now = Now();
     const auto clovers = store_.Clovers(player);
-    std::int64_t diamond = store_.Find(player)->diamond;
+    std::int64_t diamond = store_.Find(player).value().diamond;
     nlohmann::json changes = nlohmann::json::array();
     for (const int id : ids) {
       const auto clover = std::find_if(clovers.begin(), clovers.end(), [&](const auto& c) { return c.id == id; });
