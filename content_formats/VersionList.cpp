@@ -80,9 +80,8 @@ VersionList VersionList::Parse(std::string_view text, std::string_view listName)
 std::string VersionList::ToString() const
 {
   std::string text;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const UpdateData& entry = entries_[i];
-    if (i > 0) {
+  for (const UpdateData& entry : entries_.Entries()) {
+    if (!text.empty()) {
       text += ',';
     }
     text += entry.name + ',' + std::to_string(entry.size) + ',' + std::to_string(entry.version) + ',' +
@@ -94,32 +93,7 @@ std::string VersionList::ToString() const
 void VersionList::Put(UpdateData entry)
 {
   CheckName(entry.name, "version list", "");
-  const auto [found, added] = index_.try_emplace(entry.name, entries_.size());
-  if (added) {
-    entries_.push_back(std::move(entry));
-  } else {
-    entries_[found->second] = std::move(entry);
-  }
-}
-
-bool VersionList::Remove(std::string_view name)
-{
-  const auto found = index_.find(std::string(name));
-  if (found == index_.end()) {
-    return false;
-  }
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(found->second));
-  index_.clear();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    index_.emplace(entries_[i].name, i);
-  }
-  return true;
-}
-
-const UpdateData* VersionList::Find(std::string_view name) const
-{
-  const auto found = index_.find(std::string(name));
-  return found == index_.end() ? nullptr : &entries_[found->second];
+  entries_.Put(std::move(entry));
 }
 
 }  // namespace content

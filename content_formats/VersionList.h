@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "content_formats/NamedList.h"
 #include "content_formats/UpdateData.h"
 
 namespace content {
@@ -24,16 +24,15 @@ public:
   // Adds the entry, or replaces the entry of the same name where it stands. Throws FormatError
   // for an empty name or one holding a comma or a line break.
   void Put(UpdateData entry);
-  bool Remove(std::string_view name);
-  const UpdateData* Find(std::string_view name) const;
+  bool Remove(std::string_view name) { return entries_.Remove(name); }
+  const UpdateData* Find(std::string_view name) const { return entries_.Find(name); }
 
-  const std::vector<UpdateData>& Entries() const { return entries_; }
-  std::size_t Size() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
+  const std::vector<UpdateData>& Entries() const { return entries_.Entries(); }
+  std::size_t Size() const { return entries_.Size(); }
+  bool Empty() const { return entries_.Empty(); }
 
 private:
-  std::vector<UpdateData> entries_;
-  std::unordered_map<std::string, std::size_t> index_;
+  NamedList<UpdateData> entries_;
 };
 
 // The three lists differ in what they list, not in their text.
