@@ -6,7 +6,11 @@ if(LUMO_SANITIZE)
   # GCC's flow analysis under the sanitizers reports uninitialised reads inside
   # std::variant that cannot happen; the plain build keeps the warning.
   add_compile_options(-Wno-maybe-uninitialized)
+  # Lighter code generation: the sanitizers find the faults, and the build stays quick on a
+  # small machine. Line tables are kept for the reports.
+  add_compile_options(-O1 -g1)
 endif()
+
 
 # Warnings are errors on our own code only; third-party headers come in as SYSTEM.
 function(lumo_warnings target)
