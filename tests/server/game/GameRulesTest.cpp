@@ -203,7 +203,9 @@ TEST_F(GameRulesTest, SdkLoginsNeedALiveSdkSession)
   ASSERT_EQ(accepted["errCode"], 0) << accepted.dump();
   const LoginData login = LoginData::Parse(accepted.dump());
   EXPECT_NE(login.account->session, session);  // the game opens a session of its own
-  EXPECT_EQ(sdkLogin(account, "0" + session.substr(1))["errCode"], C(server::ErrorCode::kNoSession));
+  // Another first character, whatever the session starts with.
+  const std::string forged = (session.front() == '0' ? "1" : "0") + session.substr(1);
+  EXPECT_EQ(sdkLogin(account, forged)["errCode"], C(server::ErrorCode::kNoSession));
   EXPECT_EQ(sdkLogin(std::to_string(std::stoll(account) + 1), session)["errCode"], C(server::ErrorCode::kNoSession));
   Fields noKey = Sdk({{"platId", account}, {"session", session}});
   noKey["tKey"] = "0";
