@@ -8,9 +8,10 @@
 #   content/                        what `lumo-pack sample` publishes; content/packaged is the
 #                                   client's packaged assets folder
 #   server/                         the server's database, its SDK key (sdk.key, 0600) and log
+#   visitor.key                     the visitor password of this installation (0600), made once
 #
-# The SDK key reaches the client through its environment only (never a command line, which
-# any user can read with ps, and never the terminal).
+# The SDK key and the visitor password reach the client through its environment only (never a
+# command line, which any user can read with ps, and never the terminal).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -37,6 +38,13 @@ if [[ ! -f "$content/.sources" || "$(cat "$content/.sources")" != "$fingerprint"
   echo "$fingerprint" >"$content.new/.sources"
   rm -rf "$content"
   mv "$content.new" "$content"
+fi
+
+# Visitor accounts are keyed by the device; the password the client sends with them is a
+# client setting, kept here rather than in a file of the source tree.
+visitorKey="$data/visitor.key"
+if [[ ! -s "$visitorKey" ]]; then
+  (umask 077 && LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 6 >"$visitorKey.new" && mv "$visitorKey.new" "$visitorKey")
 fi
 
 portFile="$serverData/port"
@@ -70,7 +78,8 @@ port=$(cat "$portFile")
 echo "lumo: server http://127.0.0.1:$port (log $serverData/server.log), data folder $data"
 echo "lumo: type commands (show PATH, tap PATH, call CLASS.METHOD, quit); Ctrl-C ends the run"
 status=0
-LUMO_SDK_KEY="$(cat "$serverData/sdk.key")" "$build/apps/lumo" play --text \
+LUMO_SDK_KEY="$(cat "$serverData/sdk.key")" LUMO_VISITOR_PASSWORD="$(cat "$visitorKey")" \
+  "$build/apps/lumo" play --text \
   --server "http://127.0.0.1:$port" --data "$data" --assets "$content/packaged" \
   --set meta.QuorSdkKey=env:LUMO_SDK_KEY || status=$?
 exit "$status"

@@ -106,6 +106,20 @@ public:
     return true;
   }
   bool Succeeded() const override { return IsDone() && error_.empty(); }
+
+  void Abort() override
+  {
+    if (settled_) {
+      return;
+    }
+    // Settled here, before the request ends, so that a body completing in the same turn can
+    // no longer enter the cache.
+    settled_ = true;
+    error_ = std::string(kAborted);
+    request_->Abort();
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+  }
   std::string Error() const override { return IsDone() ? error_ : std::string(); }
   std::int64_t DownloadedBytes() const override
   {

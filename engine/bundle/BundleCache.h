@@ -5,6 +5,8 @@
 // A download goes to a temporary file and enters the cache by an atomic rename only when
 // complete (and of the expected size and CRC when the caller knows them), so an entry is
 // either loadable or absent. Main thread only; transfers run on the engine's HTTP client.
+// Abort() ends a running download at once: its temporary file goes, no entry appears, and
+// from then on it reports done with the error kAborted, exactly as any failed download.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,6 +34,8 @@ public:
   // is done; Succeeded() only once the file has entered the cache.
   class Download {
   public:
+    static constexpr std::string_view kAborted = "download aborted";
+
     virtual ~Download() = default;
     virtual bool IsDone() const = 0;
     virtual bool Succeeded() const = 0;
@@ -39,6 +43,9 @@ public:
     virtual std::int64_t DownloadedBytes() const = 0;
     virtual std::int64_t TotalBytes() const = 0;
     virtual float Progress() const = 0;
+    // Stops the transfer and discards what arrived; done, with the error kAborted, from here
+    // on. Harmless once IsDone() has returned true: an entry that entered the cache stays.
+    virtual void Abort() = 0;
   };
   // expectedSize <= 0 or crc == 0 (zlib's CRC-32 of the whole file): not checked. Needs the
   // running engine's HTTP client (EngineError otherwise). Dropping the download before it is

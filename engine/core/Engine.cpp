@@ -74,7 +74,7 @@ void Engine::SetHttp(std::unique_ptr<HttpClient> http)
     }
   });
   waiter_ = [this](std::chrono::duration<double> wait) {
-    http_->Wait(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+    http_->Wait(std::chrono::duration_cast<std::chrono::milliseconds>(wait), HttpClient::WaitEnd::kUntilFinished);
   };
 }
 

@@ -6,7 +6,8 @@
 // components, tasks and timed calls, Update, LateUpdate, the GUI pass, render, queued
 // scene loads, deferred destruction. Nothing here starts a thread; between frames the
 // loop waits in the frame waiter (the HTTP client's poll, when one is installed), so
-// transfers are not paced by the frame rate.
+// transfers are not paced by the frame rate; a finished transfer ends the wait, and the
+// next frame hands it over at once, so a chain of requests is not paced by it either.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,15 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasScaler.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/RectSize.h"
+#include "engine/canvas/Text.h"
+#include "engine/canvas/Toggle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
@@ -25,6 +35,17 @@ void RegisterEngineComponents()
   registry.Register<UIInput>("UIInput");
   registry.Register<UIGrid>("UIGrid");
   registry.Register<TweenScale>("TweenScale");
+  // The second, canvas-based kit.
+  registry.Register<Canvas>("Canvas");
+  registry.Register<CanvasScaler>("CanvasScaler");
+  registry.Register<CanvasGroup>("CanvasGroup");
+  registry.Register<RectSize>("RectSize");
+  registry.Register<Text>("Text");
+  registry.Register<Image>("Image");
+  registry.Register<Button>("Button");
+  registry.Register<Toggle>("Toggle");
+  registry.Register<InputField>("InputField");
+  registry.Register<LayoutGroup>("LayoutGroup");
 }
 
 }  // namespace engine

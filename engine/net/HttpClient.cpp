@@ -101,7 +101,7 @@ int HttpClient::Pump()
   return completed;
 }
 
-void HttpClient::Wait(std::chrono::milliseconds max)
+void HttpClient::Wait(std::chrono::milliseconds max, WaitEnd end)
 {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + max;
@@ -112,8 +112,12 @@ void HttpClient::Wait(std::chrono::milliseconds max)
     if (wakeRequested_.exchange(false)) {
       return;
     }
-    Perform();
+    const int running = Perform();
     if (Clock::now() >= deadline) {
+      return;
+    }
+    // Fewer running than held: one has finished and waits for Pump().
+    if (end == WaitEnd::kUntilFinished && static_cast<std::size_t>(running) < active_.size()) {
       return;
     }
   }
@@ -125,10 +129,11 @@ void HttpClient::Wakeup()
   curl_multi_wakeup(multi_.get());
 }
 
-void HttpClient::Perform()
+int HttpClient::Perform()
 {
   int running = 0;
   Check(curl_multi_perform(multi_.get(), &running), "running HTTP transfers");
+  return running;
 }
 
 std::shared_ptr<WebRequest> HttpClient::Release(void* easy)

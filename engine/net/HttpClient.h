@@ -1,7 +1,8 @@
 #pragma once
 // Runs WebRequests on one libcurl multi handle, without a thread of its own: the frame
 // loop calls Pump() once per frame and spends its wait for the next frame in Wait(), so
-// bytes keep flowing between frames while completions reach the game at one fixed point.
+// bytes keep flowing between frames while completions reach the game at one fixed point
+// (the frame loop starts its next frame early when a transfer finishes).
 // Ownership: owns the multi handle and a reference to every request it runs, until Pump
 //   hands the request its result; destroying the client aborts what is still running.
 // Failures: transfers fail through WebRequest::Error(); the client throws EngineError only
@@ -41,9 +42,12 @@ public:
   // it marked.
   int Pump();
 
-  // Blocks for `max`, moving bytes whenever a socket is ready, and returns early only after
-  // Wakeup(). Finished transfers wait for the next Pump.
-  void Wait(std::chrono::milliseconds max);
+  // Blocks for `max`, moving bytes whenever a socket is ready, and returns early after
+  // Wakeup() and, with kUntilFinished, as soon as a transfer has finished, so the frame loop
+  // can hand it over at once instead of at the end of the frame's wait: a chain of
+  // downloads is then not paced by the frame rate. Finished transfers wait for the next Pump.
+  enum class WaitEnd { kDeadline, kUntilFinished };
+  void Wait(std::chrono::milliseconds max, WaitEnd end = WaitEnd::kDeadline);
 
   // Makes the current or the next Wait return at once.
   void Wakeup();
@@ -59,7 +63,8 @@ private:
     void operator()(void* multi) const;
   };
 
-  void Perform();
+  // Moves bytes; returns how many transfers are still running.
+  int Perform();
   // Takes the transfer of `easy` off the multi handle and returns the client's reference.
   std::shared_ptr<WebRequest> Release(void* easy);
 

@@ -350,6 +350,11 @@ engine::Object* DownloadManager::GetDownloaded(const std::string& dn)
     return mod->second.Get();
   }
   if (auto held = saveList.find(dn); held != saveList.end()) {
+    if (SameName(dn, DownloadData::PlatformName())) {
+      // The manifest bundle holds the dependency manifest, never an asset of its own name:
+      // its handler reads the manifest itself, and a lookup would only log a miss.
+      return nullptr;
+    }
     return held->second->LoadAsset(dn).get();  // the bundle keeps the asset
   }
   return nullptr;

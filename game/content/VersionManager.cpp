@@ -328,6 +328,13 @@ void VersionManager::AnalysisVersionLog(const std::string& text)
     if (!Bundles().IsCached(GetPath(entry.name, entry.version), entry.version)) {
       maxSize += entry.size;
       needDown.push_back(entry);
+    } else if (SaveManager::LoadInt(entry.name + "_SV") != entry.version) {
+      // Fetched by a run that ended before it could note it: noted now, or the loader would
+      // never look for it in the cache.
+      SaveManager::Save(entry.name + "_SV", entry.version);
+      if (SaveManager::LoadInt(entry.name) < entry.version) {
+        SaveManager::Save(entry.name, entry.version);
+      }
     }
   }
 }
@@ -361,6 +368,7 @@ engine::Task VersionManager::DownloadVersionData()
           }
         }
         if (stalled) {
+          downWWW->Abort();
           downWWW.reset();
           failed = true;
           break;
@@ -432,18 +440,57 @@ void VersionManager::AnalysisUpdateLog(const std::string& text)
 {
   const content::VersionList list = content::VersionList::Parse(text, "Update list");
   for (const UpdateData& entry : list.Entries()) {
+    auto same = std::find_if(needDown.begin(), needDown.end(),
+                             [&](const UpdateData& held) { return held.name == entry.name; });
     if (Bundles().IsCached(GetPath(entry.name, entry.version), entry.version)) {
+      // Already on the device: an update that was cut short fetched it. An older version
+      // queued from an earlier list must not be fetched now and stored over this one, and
+      // the device must note that it holds this one (the run that fetched it may have ended
+      // before it could).
+      if (same != needDown.end()) {
+        maxSize -= same->size;
+        needDown.erase(same);
+      }
+      RecordHeld(entry);
       continue;
     }
     maxSize += entry.size;
-    auto same = std::find_if(needDown.begin(), needDown.end(),
-                             [&](const UpdateData& held) { return held.name == entry.name; });
     if (same != needDown.end()) {
       maxSize -= same->size;
       *same = entry;
     } else {
       needDown.push_back(entry);
     }
+  }
+}
+
+void VersionManager::Record(const UpdateData& entry)
+{
+  if (entry.name != "Xml") {
+    SaveManager::Save(entry.name, entry.version);
+    return;
+  }
+  // The tables inside: each is kept as text under its name + ".xml", with its version.
+  try {
+    const std::string url = GetPath(entry.name, entry.version);
+    std::ifstream in(Bundles().PathFor(url, entry.version), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const content::AssetBundleReader bundle(
+        std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()), entry.name);
+    for (const content::BundleAsset& asset : bundle.Assets()) {
+      SaveManager::Save(asset.name + DownloadData::XML, asset.Text());
+      SaveManager::Save(asset.name, entry.version);
+    }
+  } catch (const content::FormatError& e) {
+    Debuger::LogError(std::string("the Xml bundle is unreadable: ") + e.what());
+  }
+}
+
+void VersionManager::RecordHeld(const UpdateData& entry)
+{
+  // Never over a newer version the device has noted; the tables of "Xml" are noted per table.
+  if (entry.name == "Xml" || SaveManager::LoadInt(entry.name) < entry.version) {
+    Record(entry);
   }
 }
 
@@ -502,23 +549,7 @@ engine::Task VersionManager::DownloadUpdate()
       downWWW.reset();
       co_await Retry(attempt);
     }
-    if (entry.name == "Xml") {
-      // The tables inside: each is kept as text under its name + ".xml", with its version.
-      try {
-        std::ifstream in(Bundles().PathFor(url, entry.version), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const content::AssetBundleReader bundle(
-            std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()), entry.name);
-        for (const content::BundleAsset& asset : bundle.Assets()) {
-          SaveManager::Save(asset.name + DownloadData::XML, asset.Text());
-          SaveManager::Save(asset.name, entry.version);
-        }
-      } catch (const content::FormatError& e) {
-        Debuger::LogError(std::string("the Xml bundle is unreadable: ") + e.what());
-      }
-    } else {
-      SaveManager::Save(entry.name, entry.version);
-    }
+    Record(entry);
     SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
     downWWW.reset();
     nowSize += entry.size;

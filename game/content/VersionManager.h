@@ -14,7 +14,9 @@
 //
 // The stored "type" changes only in LoadVersion (package upgrade) and UpdateComplete, so an
 // interrupted update is redone from its lists at the next start; bundles already fetched
-// are skipped through their stored versions. Main thread only.
+// are skipped through their stored versions, and a bundle that is in the cache but was not
+// noted yet (the process ended in between) is noted while the lists are read, never fetched
+// again, and never replaced by an older version of it. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -106,6 +108,11 @@ private:
   engine::Task DownloadUpdate();
   engine::Task WaitForDiskSpace();
   engine::Task Retry(int& attempt);
+  // Notes that the device holds `entry` (its cache entry is there): its version under its
+  // name, or for "Xml" the text and version of every table inside.
+  void Record(const UpdateData& entry);
+  // Record for an entry found in the cache, unless a newer version of it is noted already.
+  void RecordHeld(const UpdateData& entry);
   void SetProgress(float now, float max);
   void SetState(int state);
 

@@ -1,5 +1,9 @@
 #include "game/play/GameComponents.h"
 
+#include "game/core/SDKMaskManager.h"
+#include "game/screens/login/GameUILogin.h"
+#include "game/screens/login/LoginSceneUI.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
 #include "game/content/LanguageLabel.h"
@@ -18,7 +22,21 @@
 #include "game/screens/ShowItemInfo.h"
 #include "game/screens/ShowMessage.h"
 #include "game/sdk/text/QuorMutiLanguage.h"
+#include "game/sdk/facebook/QuorFBManager.h"
+#include "game/sdk/facebook/QuorFBReguestElem.h"
+#include "game/sdk/pay/AppStorePurchase.h"
+#include "game/sdk/pay/QuorMutiPay.h"
 
+#include "game/sdk/window/AlphaTween.h"
+#include "game/sdk/window/AutoRotate.h"
+#include "game/sdk/window/QuorAccount.h"
+#include "game/sdk/window/QuorAccountElem.h"
+#include "game/sdk/window/QuorAccountList.h"
+#include "game/sdk/window/QuorAccountManager.h"
+#include "game/sdk/window/QuorLogin.h"
+#include "game/sdk/window/QuorRegister.h"
+#include "game/sdk/window/QuorWindowTips.h"
+#include "game/sdk/window/ToggleObjects.h"
 void RegisterGameComponents()
 {
   engine::RegisterEngineComponents();
@@ -39,4 +57,21 @@ void RegisterGameComponents()
   registry.Register<One_Item>("One_Item");
   registry.Register<One_Star>("One_Star");
   registry.Register<QuorSDK::QuorMutiLanguage>("QuorMutiLanguage");
+  registry.Register<QuorSDK::QuorMutiPay>("QuorMutiPay");
+  registry.Register<QuorSDK::QuorFBManager>("QuorFBManager");
+  registry.Register<QuorSDK::QuorFBReguestElem>("QuorFBReguestElem");
+  registry.Register<QuorSDK::AppStorePurchase>("AppStorePurchase");
+  registry.Register<QuorSDK::QuorAccountManager>("QuorAccountManager");
+  registry.Register<QuorSDK::QuorAccountList>("QuorAccountList");
+  registry.Register<QuorSDK::QuorAccountElem>("QuorAccountElem");
+  registry.Register<QuorSDK::QuorWindowTips>("QuorWindowTips");
+  registry.Register<QuorSDK::AlphaTween>("AlphaTween");
+  registry.Register<QuorSDK::ToggleObjects>("ToggleObjects");
+  registry.Register<QuorSDK::AutoRotate>("AutoRotate");
+  registry.Register<QuorSDK::QuorAccount>("QuorAccount");
+  registry.Register<QuorSDK::QuorLogin>("QuorLogin");
+  registry.Register<QuorSDK::QuorRegister>("QuorRegister");
+  registry.Register<GameUILogin>("GameUILogin");
+  registry.Register<LoginSceneUI>("LoginSceneUI");
+  registry.Register<SDKMaskManager>("SDKMaskManager");
 }

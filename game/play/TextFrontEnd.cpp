@@ -5,11 +5,15 @@
 
 #include <sstream>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/Toggle.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
@@ -82,9 +86,34 @@ void TextFrontEnd::AfterFrame()
   }
 }
 
+std::vector<std::string> TextFrontEnd::ShownWindowNames() const
+{
+  // Canvas windows (the SDK's) are not registered panels: each shown canvas at the top of a
+  // root object of its own, or directly under one, counts as "Root/Layer".
+  std::vector<std::string> names;
+  for (const auto& root : engine_.Scenes().Roots()) {
+    if (!root->activeInHierarchy() || root->GetComponent<engine::UIRoot>() != nullptr) {
+      continue;
+    }
+    if (const auto* canvas = root->GetComponent<engine::Canvas>(); canvas != nullptr && canvas->IsShown()) {
+      names.push_back(root->Name());
+      continue;
+    }
+    for (const auto& child : root->Children()) {
+      if (const auto* canvas = child->GetComponent<engine::Canvas>(); canvas != nullptr && canvas->IsShown()) {
+        names.push_back(root->Name() + "/" + child->Name());
+      }
+    }
+  }
+  return names;
+}
+
 void TextFrontEnd::PrintPanelsIfChanged()
 {
   std::vector<std::string> shown = UIManager::ShownPanelNames();
+  for (std::string& window : ShownWindowNames()) {
+    shown.push_back(std::move(window));
+  }
   if (lastPanels_ && *lastPanels_ == shown) {
     return;
   }
@@ -205,24 +234,64 @@ engine::GameObject* TextFrontEnd::Resolve(const std::string& path) const
   return root == nullptr ? nullptr : root->gameObject().FindChild(path);
 }
 
+namespace {
+
+// Canvas windows are roots of their own, not under the UI root: a path "Window/Page/Field" that the
+// UI root does not hold is also looked up under the first active object named "Window".
+engine::GameObject* ResolveWidget(engine::GameObject* resolved, const std::string& path)
+{
+  const auto slash = path.find('/');
+  if (resolved != nullptr || slash == std::string::npos) {
+    return resolved;
+  }
+  engine::GameObject* top = engine::GameObject::Find(path.substr(0, slash));
+  return top == nullptr ? nullptr : top->FindChild(path.substr(slash + 1));
+}
+
+}  // namespace
+
 void TextFrontEnd::Tap(const std::string& path)
 {
-  engine::GameObject* object = Resolve(path);
-  engine::UIButton* button = object == nullptr ? nullptr : object->GetComponent<engine::UIButton>();
-  if (button == nullptr || !button->Click()) {
+  engine::GameObject* object = ResolveWidget(Resolve(path), path);
+  if (object == nullptr) {
     Print("tap: no active button at " + path);
+    return;
   }
+  if (auto* button = object->GetComponent<engine::UIButton>(); button != nullptr && button->Click()) {
+    return;
+  }
+  if (auto* button = object->GetComponent<engine::Button>(); button != nullptr && button->IsInteractable()) {
+    button->Click();
+    return;
+  }
+  if (auto* toggle = object->GetComponent<engine::Toggle>(); toggle != nullptr && toggle->IsInteractable()) {
+    toggle->Select();
+    toggle->Click();
+    return;
+  }
+  Print("tap: no active button at " + path);
 }
 
 void TextFrontEnd::Type(const std::string& path, const std::string& text)
 {
-  engine::GameObject* object = Resolve(path);
-  engine::UIInput* input = object == nullptr ? nullptr : object->GetComponent<engine::UIInput>();
-  if (input == nullptr) {
+  engine::GameObject* object = ResolveWidget(Resolve(path), path);
+  if (object == nullptr) {
     Print("type: no text input at " + path);
     return;
   }
-  input->Type(text);
+  if (auto* input = object->GetComponent<engine::UIInput>()) {
+    input->Type(text);
+    return;
+  }
+  if (auto* field = object->GetComponent<engine::InputField>()) {
+    if (!field->IsInteractable()) {
+      Print("type: the text input at " + path + " takes no input");
+    }
+    field->Select();
+    field->Type(text);
+    return;
+  }
+  Print("type: no text input at " + path);
 }
 
 void TextFrontEnd::Show(const std::string& path)

@@ -1,11 +1,13 @@
 #pragma once
 // The terminal front end of the client. After every frame in which the set of shown
-// registered panels changes it prints "panels: NAME, NAME". It runs commands, one a
+// registered panels and canvas windows changes it prints "panels: NAME, NAME" (a canvas
+// window as "Root/Layer", e.g. "QuorAccountManager/Window"). It runs commands, one a
 // line, from a script or from standard input:
 //   tap PATH | type PATH TEXT (a PATH without blanks) | wait SECONDS | frames N | show PATH |
 //   call CLASS.METHOD [ARG] | until PANEL [SECONDS] | quit
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
-// object of that name). An `until` that runs out ends the run with exit status 3.
+// object of that name). A '/' path the UI root does not hold is looked up under the first
+// active object named by its first part, since canvas windows are roots of their own. An `until` that runs out ends the run with exit status 3.
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -43,6 +45,7 @@ private:
   };
 
   void PrintPanelsIfChanged();
+  std::vector<std::string> ShownWindowNames() const;
   void ReadStandardInput();
   bool WaitIsOver();
   engine::GameObject* Resolve(const std::string& path) const;

@@ -1,7 +1,9 @@
 #include "game/sdk/store/QuorSDKData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -10,6 +12,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SDKLog.h"
 #include "game/sdk/store/QuorPlayerPref.h"
 #include "game/sdk/store/QuorSecretBox.h"
@@ -29,6 +32,142 @@ void LearnPassword(const AccountInfo& entry)
 {
   if (entry.isBind && !entry.isFacebookLogin) {
     engine::Log::AddSecret(entry.pwd);
+  }
+}
+
+
+// The Facebook replies are read with their members in reply order: the invite rewards
+// keep the order the server lists them in.
+using ordered = nlohmann::ordered_json;
+
+ordered ParseReply(std::string_view text, std::string_view page)
+{
+  ordered reply;
+  try {
+    reply = ordered::parse(text);
+  } catch (const ordered::exception& error) {
+    throw std::invalid_argument(std::string(page) + " reply is not JSON: " + error.what());
+  }
+  if (!reply.is_object()) {
+    throw std::invalid_argument(std::string(page) + " reply is not a JSON object");
+  }
+  return reply;
+}
+
+std::string TextOf(const ordered& value, std::string_view name)
+{
+  if (value.is_string()) {
+    return value.get<std::string>();
+  }
+  if (value.is_number() || value.is_boolean()) {
+    return value.dump();
+  }
+  throw std::invalid_argument("member " + std::string(name) + " is not a text or a number");
+}
+
+const ordered& Require(const ordered& object, std::string_view name)
+{
+  auto it = object.find(name);
+  if (it == object.end() || it->is_null()) {
+    throw std::invalid_argument("reply lacks the member " + std::string(name));
+  }
+  return *it;
+}
+
+// The member, or nullptr when it is absent or null.
+const ordered* Optional(const ordered& object, std::string_view name)
+{
+  auto it = object.find(name);
+  return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+int ParseInt(const std::string& text, std::string_view name)
+{
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || at != end || text.empty()) {
+    throw std::invalid_argument("member " + std::string(name) + " is not a whole number: \"" + text + "\"");
+  }
+  return value;
+}
+
+int IntOf(const ordered& value, std::string_view name)
+{
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    // A whole number written as 1.0 maps like 1; anything else is not a count.
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max() ||
+        number != static_cast<double>(static_cast<int>(number))) {
+      throw std::invalid_argument("member " + std::string(name) + " is not a whole number");
+    }
+    return static_cast<int>(number);
+  }
+  return ParseInt(TextOf(value, name), name);
+}
+
+// Member-by-name mapping: an absent or null member leaves the field as it is.
+void MapInt(const ordered& object, std::string_view name, int& field)
+{
+  if (const ordered* value = Optional(object, name)) {
+    field = IntOf(*value, name);
+  }
+}
+
+void MapText(const ordered& object, std::string_view name, std::string& field)
+{
+  if (const ordered* value = Optional(object, name)) {
+    field = TextOf(*value, name);
+  }
+}
+
+const ordered& RequireObject(const ordered& object, std::string_view name)
+{
+  const ordered& value = Require(object, name);
+  if (!value.is_object()) {
+    throw std::invalid_argument("member " + std::string(name) + " is not an object");
+  }
+  return value;
+}
+
+std::string ErrCodeText(const ordered& reply) { return TextOf(Require(reply, "errCode"), "errCode"); }
+
+// The invite rewards of fbInviteData.invateData, in reply order; none when it is null.
+std::vector<FBInviteData> ReadInvites(const ordered& inviteData)
+{
+  std::vector<FBInviteData> list;
+  const ordered* rewards = Optional(inviteData, "invateData");
+  if (rewards == nullptr || (rewards->is_array() && rewards->empty())) {
+    // An empty keyed list may come as [] from servers that cannot tell the two apart.
+    return list;
+  }
+  if (!rewards->is_object()) {
+    throw std::invalid_argument("member invateData is not an object");
+  }
+  for (const auto& [id, value] : rewards->items()) {
+    if (!value.is_object()) {
+      throw std::invalid_argument("invite reward " + id + " is not an object");
+    }
+    FBInviteData invite;
+    MapText(value, "tTitle", invite.tTitle);
+    MapText(value, "tDesc", invite.tDesc);
+    MapInt(value, "isGetReward", invite.isGetReward);
+    invite.tId = id;
+    list.push_back(std::move(invite));
+  }
+  return list;
+}
+
+// "1" raises both reminders, another value leaves them, none (or null) clears them.
+void UpdateRewardReminder(QuorSDKData& data, const ordered& reply)
+{
+  const ordered* remind = Optional(reply, "isNeedRemindReward");
+  if (remind == nullptr) {
+    data.isNeedTipsGetReward = false;
+    data.isShowFbReward = false;
+  } else if ((remind->is_string() || remind->is_number()) && TextOf(*remind, "isNeedRemindReward") == "1") {
+    data.isNeedTipsGetReward = true;
+    data.isShowFbReward = true;
   }
 }
 
@@ -53,13 +192,13 @@ void QuorSDKData::ResetInstance()
 {
   Slot().reset();
   loginUrl.clear();
+  // The configuration is loaded with the data, so a fresh data reads the settings again.
+  SDKConfig::ResetInstance();
 }
 
 QuorSDKData::QuorSDKData()
 {
-  if (engine::Services::Installed()) {
-    sdkBaseUrl = engine::Services::Settings().GetString(kSdkBaseUrlSetting);
-  }
+  sdkBaseUrl = SDKConfig::Instance().sdkBaseUrl;
   SDKLog::Log("sdkBaseUrl = " + sdkBaseUrl);
 }
 
@@ -159,6 +298,56 @@ void QuorSDKData::SaveHistory()
     return;
   }
   QuorPlayerPref::SetAccountInfo(text);
+}
+
+void QuorSDKData::LoadFBData(std::string_view json)
+{
+  const ordered reply = ParseReply(json, "FBInfo");
+  if (ErrCodeText(reply) != "0") {
+    return;
+  }
+  QuorFBData data;
+  MapInt(reply, "tIsNeedShow", data.tIsNeedShow);
+  MapText(reply, "tInviteMsg", data.tInviteMsg);
+  if (const ordered* share = Optional(reply, "fbShowData")) {
+    if (!share->is_object()) {
+      throw std::invalid_argument("member fbShowData is not an object");
+    }
+    MapText(*share, "tShareUrl", data.fbShowData.tShareUrl);
+    MapText(*share, "tPictureUrl", data.fbShowData.tPictureUrl);
+    MapText(*share, "tMailRewardId", data.fbShowData.tMailRewardId);
+    MapInt(*share, "tShareNum", data.fbShowData.tShareNum);
+    MapInt(*share, "tIsGetReward", data.fbShowData.tIsGetReward);
+  }
+  const ordered& invite = RequireObject(reply, "fbInviteData");
+  data.inviteNum = ParseInt(TextOf(Require(invite, "invateNum"), "invateNum"), "invateNum");
+  data.tMaxInvateNum = ParseInt(TextOf(Require(invite, "tMaxInvateNum"), "tMaxInvateNum"), "tMaxInvateNum");
+  data.fbInviteDataList = ReadInvites(invite);
+  mQuorFBData = std::move(data);
+}
+
+void QuorSDKData::RefreshFBShareData(std::string_view json)
+{
+  const ordered reply = ParseReply(json, "FBShare");
+  if (ErrCodeText(reply) == "0") {
+    const int isGetReward = IntOf(Require(reply, "tIsGetReward"), "tIsGetReward");
+    const int shareNum = ParseInt(TextOf(Require(reply, "tShareNum"), "tShareNum"), "tShareNum");
+    mQuorFBData.fbShowData.tIsGetReward = isGetReward;
+    mQuorFBData.fbShowData.tShareNum = shareNum;
+  }
+  UpdateRewardReminder(*this, reply);
+}
+
+void QuorSDKData::RereshFBInviteData(std::string_view json)
+{
+  const ordered reply = ParseReply(json, "FBInvite");
+  mQuorFBData.fbInviteDataList.clear();
+  const ordered& invite = RequireObject(reply, "fbInviteData");
+  mQuorFBData.inviteNum = ParseInt(TextOf(Require(invite, "invateNum"), "invateNum"), "invateNum");
+  if (ErrCodeText(reply) == "0") {
+    mQuorFBData.fbInviteDataList = ReadInvites(invite);
+  }
+  UpdateRewardReminder(*this, reply);
 }
 
 }  // namespace QuorSDK

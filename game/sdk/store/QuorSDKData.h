@@ -10,11 +10,14 @@
 // history gives an empty list in memory (logged, the text left as it is) until the next
 // save overwrites it. Failures are logged as SDK errors, never thrown, except the
 // preference store's own (EngineError). Main thread only.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/sdk/facebook/QuorFBData.h"
+#include "game/sdk/pay/RechargeInfo.h"
 #include "game/sdk/store/AccountInfo.h"
 #include "game/sdk/text/SDKLanguageEnum.h"
 
@@ -64,7 +67,8 @@ public:
   static std::string GetFiveStarInfoURL() { return loginUrl + std::string(kFiveStarInfo); }
   static std::string GetFiveStarOpenURL() { return loginUrl + std::string(kFiveStarOpen); }
 
-  // The full address of the base-URL page (the build setting kSdkBaseUrlSetting).
+  // The full address of the base-URL page: SDKConfig::sdkBaseUrl (the build setting
+  // kSdkBaseUrlSetting) when the data is made.
   std::string sdkBaseUrl;
 
   bool isNeedTipsGetReward = false;
@@ -88,6 +92,11 @@ public:
   bool tIsForceUpdate = false;
   bool tIsNeedUpdate = false;
   std::string tPacketInfo;
+  // The Facebook reward data: replaced by every FBInfo.php reply that succeeds, updated in
+  // place by the share and invite replies.
+  QuorFBData mQuorFBData;
+  // Recharge stages by stage number; declared for the store path, nothing fills it.
+  std::map<int, RechargeInfo> rechargeInfos;
 
   // Takes the Init.php reply; whatever it holds, then reads the stored history.
   void OnInit(std::string_view info);
@@ -97,6 +106,16 @@ public:
   void WriteHistory(const AccountInfo& info);
   // Removes the entries of `info`'s account and saves; with none, logs and saves nothing.
   void DeleteHistory(const AccountInfo& info);
+
+  // The Facebook replies. Each throws std::invalid_argument naming the fault when the text
+  // is not JSON or lacks a member it needs. LoadFBData (FBInfo.php) replaces mQuorFBData
+  // only when the whole reply was read and errCode is 0, so a failure keeps the old data.
+  // RefreshFBShareData (FBShare.php) updates the share counts and the reward reminders.
+  // RereshFBInviteData (FBInvite.php) empties the invite list first and refills it only
+  // when errCode is 0; a reply without fbInviteData.invateNum throws with the list empty.
+  void LoadFBData(std::string_view json);
+  void RefreshFBShareData(std::string_view json);
+  void RereshFBInviteData(std::string_view json);
 
   bool IsUseAppsFlyer() const { return !appsflyerKey.empty(); }
   bool IsFBLogin() const

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/canvas/Text.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
@@ -80,8 +81,12 @@ void QuorMutiLanguage::OnEnable()
   if (isLoad) {
     isInit = true;
   }
+  // The SDK windows use canvas texts; game panels use labels. Either may carry a key.
   if (auto* label = gameObject().GetComponent<engine::UILabel>()) {
     label->text = GetLang(languageKey);
+  }
+  if (auto* text = gameObject().GetComponent<engine::Text>()) {
+    text->text = GetLang(languageKey);
   }
 }
 

@@ -7,7 +7,7 @@
 // missing resource leaves the table empty, and every lookup then answers its key.
 //
 // The same class is the component that sets the text of its object's label from
-// languageKey each time the object becomes active, until the table is loaded.
+// languageKey (a UILabel or a canvas Text) each time the object becomes active, until the table is loaded.
 // Statics live for the process; Reset() is for tests. Main thread only; never throws on
 // the file's content (a short line gives an empty text, a line without a key is skipped).
 #include <map>

@@ -8,7 +8,9 @@
 #include "engine/bridge/NativeClass.h"
 #include "engine/bridge/NativeError.h"
 #include "engine/bridge/NativeObject.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
@@ -125,11 +127,13 @@ TEST_F(DesktopPluginTest, MistakenCallsAreNativeErrors)
   EXPECT_THROW(activity.Call("FBInit"), NativeError) << "the Facebook wrapper is its own object";
 }
 
-// Every call of the contract not acted on yet is present with its signature, answers its
-// kind's default and names only the call in the log.
-TEST_F(DesktopPluginTest, PendingCallsOfTheContractAnswerAndLogOnlyTheirName)
+// Every call of the contract is present with its signature, answers its kind's default when
+// nothing was set up, and is recorded once with its arguments, secrets of the log masked.
+TEST_F(DesktopPluginTest, EveryCallOfTheContractIsRecordedWithSecretsMasked)
 {
-  const std::string a = "arg-marker";
+  Engine engine(std::make_unique<VirtualClock>());  // some calls answer by message
+  const std::string a = "arg-marker-secret";
+  Log::AddSecret(a);
   const NativeObject activity = CurrentActivity();
   const NativeObject facebook = Class("com.marlow.quorfbsdk.QuorFbSDK").GetStaticObject("getInstance");
   const NativeClass notification = Class("com.marlow.Sdk.Notification.LocalNotification");
@@ -222,11 +226,18 @@ TEST_F(DesktopPluginTest, PendingCallsOfTheContractAnswerAndLogOnlyTheirName)
   };
   for (const auto& c : cases) {
     LogCapture capture;
+    DesktopPlugin::ClearCalls();
     EXPECT_EQ(c.call(), c.answer) << c.method;
-    ASSERT_EQ(capture.Lines().size(), 1u) << c.method;
-    EXPECT_NE(capture.Lines()[0].find("." + c.method + " is not implemented"), std::string::npos)
-        << capture.Lines()[0];
-    EXPECT_EQ(capture.Lines()[0].find(a), std::string::npos) << capture.Lines()[0];
+    const std::vector<DesktopPlugin::CallRecord> calls = DesktopPlugin::Calls();
+    ASSERT_EQ(calls.size(), 1u) << c.method;
+    EXPECT_EQ(calls[0].method, c.method);
+    for (const std::string& arg : calls[0].args) {
+      EXPECT_EQ(arg.find(a), std::string::npos) << calls[0].Text();
+    }
+    EXPECT_TRUE(capture.Contains("." + c.method + "(")) << c.method;
+    for (const std::string& line : capture.Lines()) {
+      EXPECT_EQ(line.find(a), std::string::npos) << line;
+    }
   }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/bundle/AssetBundle.h"
@@ -101,6 +104,49 @@ TEST_F(BundleCacheTest, ADownloadDroppedWhileRunningLeavesNothing)
   Frames(2);
   EXPECT_FALSE(cache.IsCached(server.Url("/slow"), 7));
   EXPECT_TRUE(Files().empty());
+}
+
+// Abort ends a running download for good: one failed outcome that never changes, nothing
+// on disk, even when the body would have completed afterwards.
+TEST_F(BundleCacheTest, AbortEndsARunningDownloadWithNothingLeft)
+{
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  server.Server().Get("/held", [this, release](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [this, release](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (offset == 0) {
+                                 return sink.write(body.data(), 4);
+                               }
+                               while (!*release && !server.Stopping()) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                               }
+                               return sink.write(body.data() + 4, body.size() - 4);
+                             });
+  });
+  auto download = cache.Fetch(server.Url("/held"), 7, static_cast<std::int64_t>(body.size()), 0);
+  ASSERT_TRUE(RunUntil([&] { return download->DownloadedBytes() >= 4; }));
+  ASSERT_FALSE(download->IsDone());
+  download->Abort();
+  *release = true;
+  for (int frame = 0; frame < 20; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(download->IsDone());
+    EXPECT_FALSE(download->Succeeded());
+    EXPECT_EQ(download->Error(), engine::BundleCache::Download::kAborted);
+    engine.Http().Wait(std::chrono::milliseconds(2));
+    Frames(1);
+  }
+  download->Abort();  // a second time: changes nothing
+  EXPECT_EQ(download->Error(), engine::BundleCache::Download::kAborted);
+  EXPECT_FALSE(cache.IsCached(server.Url("/held"), 7));
+  EXPECT_TRUE(Files().empty()) << "left: " << (Files().empty() ? "" : Files().front());
+
+  // Once an entry is in, aborting the finished download keeps it.
+  const auto done = FetchToEnd("/bundle", 0, 0);
+  ASSERT_TRUE(done->Succeeded());
+  done->Abort();
+  EXPECT_TRUE(done->Succeeded());
+  EXPECT_TRUE(cache.IsCached(server.Url("/bundle"), 1900002));
 }
 
 TEST_F(BundleCacheTest, EntryNamesAreHashesOfTheUrlNeverItsText)

@@ -131,6 +131,26 @@ TEST_F(HttpClientTest, WakeupEndsAWaitEarly)
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
 }
 
+TEST_F(HttpClientTest, AFinishedTransferEndsAFrameWaitThatAsksForIt)
+{
+  // The frame loop's wait: the next frame should hand the body over at once, not after
+  // the whole wait. A plain wait still runs to its deadline (checked with a short one).
+  const auto request = WebRequest::Get(Url("/hello"));
+  client_.Start(request);
+  const auto begin = std::chrono::steady_clock::now();
+  while (request->DownloadedBytes() < 11 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(10)) {
+    client_.Wait(std::chrono::seconds(20), HttpClient::WaitEnd::kUntilFinished);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+  EXPECT_FALSE(request->IsDone()) << "only Pump completes";
+
+  const auto plain = std::chrono::steady_clock::now();
+  client_.Wait(std::chrono::milliseconds(50));
+  EXPECT_GE(std::chrono::steady_clock::now() - plain, std::chrono::milliseconds(50));
+  EXPECT_EQ(client_.Pump(), 1);
+  EXPECT_EQ(request->Text(), "hello world");
+}
+
 TEST(HttpClientSettingsTest, RejectsNegativeLimits)
 {
   EXPECT_THROW(HttpClient(HttpSettings{.connectTimeoutSeconds = -1}), engine::EngineError);

@@ -268,6 +268,24 @@ TEST_F(DownloadManagerTest, FailedLoadsAreListedAndAnsweredWithNone)
   EXPECT_EQ(manager->errorList.size(), 1u);
 }
 
+// The manifest bundle answers its handler with none without looking for an asset of its own
+// name; any other bundle's miss is still logged as a lookup that found nothing.
+TEST_F(DownloadManagerTest, TheManifestLoadLogsNoMissingAssetOfItsOwnName)
+{
+  LoadManifest({{"bgm_home.assetpk", {}}});
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("has no asset"), std::string::npos) << line;
+  }
+
+  content::AssetBundleWriter writer;
+  writer.AddAsset("another_name", content::AssetKind::Text, "text");
+  WritePackaged("bgm_home", Bytes(writer));
+  manager->AddDown("bgm_home", Note("h"));
+  RunUntilIdle();
+  EXPECT_EQ(calls, Calls{"h:none"});
+  EXPECT_TRUE(log.Contains("bundle bgm_home has no asset bgm_home"));
+}
+
 TEST_F(DownloadManagerTest, ClearByNameUnloadsTheHeldBundle)
 {
   Packaged("bgm_home");

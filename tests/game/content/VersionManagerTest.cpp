@@ -274,6 +274,47 @@ TEST_F(VersionManagerTest, BundlesHeldAlreadyAreNotFetchedAgain)
   EXPECT_EQ(SaveManager::LoadString("type"), "1.9.1");
 }
 
+// A run that ended right after its downloads had entered the cache, before it noted them:
+// the next run notes them, fetches none again, and never stores an older version over one.
+TEST_F(VersionManagerTest, BundlesCachedButNotNotedByAnEndedRunAreNotedAndKeptNewest)
+{
+  SaveManager::Save("type", "1.9.0");
+  const std::string a1 = BundleBytes("pet_a", "a1");
+  const std::string b1 = BundleBytes("pet_b", "b1");
+  const std::string b2 = BundleBytes("pet_b", "b2, changed");
+  PublishFolder(Content(), 1900001, {{"pet_a", a1}, {"pet_b", b1}}, "Update");
+  PublishFolder(Content(), 1900002, {{"pet_b", b2}}, "Update");
+  const std::string base = backEnd.server.Url("/content/");
+  const engine::BundleCache cache = engine::BundleCache::Default();
+  lumo::test::WriteFile(cache.PathFor(base + "1900001/Android/pet_a.assetpk", 1900001), a1);
+  lumo::test::WriteFile(cache.PathFor(base + "1900002/Android/pet_b.assetpk", 1900002), b2);
+  backEnd.Announce("1.9.2");
+  client.Start();
+  ASSERT_TRUE(client.RunToVersionOk());
+  EXPECT_TRUE(backEnd.PathsEndingWith(".assetpk").empty()) << "pet_b at 1.9.1 is not fetched over 1.9.2";
+  EXPECT_EQ(SaveManager::LoadInt("pet_a"), 1900001);
+  EXPECT_EQ(SaveManager::LoadInt("pet_b"), 1900002);
+  EXPECT_EQ(SaveManager::LoadString("type"), "1.9.2");
+}
+
+TEST_F(VersionManagerTest, InitialBundlesCachedButNotNotedAreNotedWithoutAFetch)
+{
+  lumo::test::WriteFile(dir / "assets" / "Config.txt", R"({"isUseSmallPkg": true})");
+  Config::ResetInstance();
+  const std::string a = BundleBytes("pet_a", "a");
+  PublishFolder(Content(), 1900000, {{"pet_a", a}}, "Version");
+  lumo::test::WriteFile(engine::BundleCache::Default().PathFor(
+                            backEnd.server.Url("/content/") + "1900000/Android/pet_a.assetpk", 1900000),
+                        a);
+  backEnd.Announce("1.9.0");
+  client.Start();
+  ASSERT_TRUE(client.RunToVersionOk());
+  EXPECT_TRUE(backEnd.PathsEndingWith(".assetpk").empty());
+  EXPECT_EQ(SaveManager::LoadInt("pet_a_SV"), 1900000);
+  EXPECT_EQ(SaveManager::LoadInt("pet_a"), 1900000) << "the loader finds it in the cache";
+  EXPECT_EQ(SaveManager::LoadInt("isInit"), 1);
+}
+
 TEST_F(VersionManagerTest, OnlyTheThirdNumberChoosesLists)
 {
   SaveManager::Save("type", "1.9.5");

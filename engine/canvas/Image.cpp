@@ -1,0 +1,12 @@
+#include "engine/canvas/Image.h"
+
+#include "engine/core/Binder.h"
+
+namespace engine {
+
+void Image::Bind(Binder& binder)
+{
+  binder.Value("color", color);
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/canvas/InputField.h"
+
+#include <cstddef>
+
+#include "engine/core/Binder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool IsContinuationByte(char c)
+{
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The first `limit` UTF-8 characters of `text` (never cuts a character in half).
+std::string FirstCharacters(const std::string& text, int limit)
+{
+  int count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsContinuationByte(text[i]) && count++ == limit) {
+      return text.substr(0, i);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void InputField::Bind(Binder& binder)
+{
+  Selectable::Bind(binder);
+  binder.Value("text", text_);
+  binder.Value("placeholder", placeholder);
+  binder.Value("characterLimit", characterLimit);
+  std::string type = contentType == ContentType::Password ? "Password" : "Standard";
+  binder.Value("contentType", type);
+  if (type == "Password" || type == "Standard") {
+    contentType = type == "Password" ? ContentType::Password : ContentType::Standard;
+  } else {
+    Log::Error("input field " + gameObject().Path() + ": content type \"" + type +
+               "\" is neither Standard nor Password");
+  }
+  binder.Reference("textComponent", textComponent);
+}
+
+void InputField::Awake()
+{
+  ForceLabelUpdate();
+}
+
+void InputField::SetText(std::string value)
+{
+  text_ = characterLimit > 0 ? FirstCharacters(value, characterLimit) : std::move(value);
+  ForceLabelUpdate();
+}
+
+void InputField::AddEndEditListener(std::function<void(const std::string&)> listener)
+{
+  listeners_.push_back(std::move(listener));
+}
+
+void InputField::RemoveAllListeners()
+{
+  listeners_.clear();
+}
+
+void InputField::Type(const std::string& typed)
+{
+  if (IsInteractable()) {
+    SetText(typed);
+  }
+  // A copy of both: a listener may add listeners or change the text.
+  const auto listeners = listeners_;
+  const std::string ended = text_;
+  for (const auto& listener : listeners) {
+    listener(ended);
+  }
+}
+
+std::string InputField::DisplayText() const
+{
+  if (text_.empty()) {
+    return placeholder;
+  }
+  return contentType == ContentType::Password ? Mask(text_) : text_;
+}
+
+void InputField::ForceLabelUpdate()
+{
+  if (engine::Text* label = textComponent.Get()) {
+    label->text = DisplayText();
+  }
+}
+
+std::string InputField::Mask(const std::string& text)
+{
+  std::string mask;
+  for (const char c : text) {
+    if (!IsContinuationByte(c)) {
+      mask += '*';
+    }
+  }
+  return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/canvas/RectSize.h"
+
+#include "engine/core/Binder.h"
+
+namespace engine {
+
+void RectSize::Bind(Binder& binder)
+{
+  binder.Value("width", width);
+  binder.Value("height", height);
+}
+
+}  // namespace engine

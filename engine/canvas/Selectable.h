@@ -1,0 +1,31 @@
+#pragma once
+// What every interactive canvas widget shares: whether it takes input, and focus. A widget
+// takes input when `interactable` is set, it is active and enabled, and no CanvasGroup above
+// it turns interaction off. One widget at a time has the focus (Selected()); the focus reads
+// as none once that widget is destroyed.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Selectable : public Component {
+public:
+  bool interactable = true;
+
+  void Bind(Binder& binder) override;
+
+  // Whether the player can use this widget now.
+  bool IsInteractable() const;
+
+  // Gives this widget the focus.
+  void Select();
+  bool IsSelected() const;
+  // The focused widget, or nullptr.
+  static Selectable* Selected();
+  static void ClearSelection();
+
+private:
+  static Ref<Selectable> selected_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "EndToEndWorld.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/net/HttpClient.h"
+#include "game/content/DownloadData.h"
+#include "game/content/DownloadManager.h"
+#include "game/core/GameControl.h"
+#include "game/core/SDKManager.h"
+#include "game/screens/login/GameUILogin.h"
+#include "game/sdk/core/SDKConfig.h"
+#include "game/sdk/core/SDKLog.h"
+#include "game/sdk/net/QuorLoadingOverlay.h"
+#include "game/sdk/store/QuorSDKData.h"
+#include "game/sdk/text/QuorMutiLanguage.h"
+#include "game/ui/framework/UIManager.h"
+#include "server/Crypto.h"
+#include "server/ServerLog.h"
+#include "server/game/GameService.h"
+#include "support/GameFixture.h"
+#include "tools/packer/SampleContent.h"
+
+namespace lumo::test {
+
+const std::filesystem::path& EndToEndWorld::SampleContent()
+{
+  // Publishing packs every bundle and table: once per process is enough, the server and the
+  // client only read it.
+  static const auto published = [] {
+    auto folder = std::make_unique<TempDir>();
+    packer::SampleContent::Publish(SourceDir() / "data", *folder / "content");
+    return folder;
+  }();
+  static const std::filesystem::path content = *published / "content";
+  return content;
+}
+
+void EndToEndWorld::ResetStatics()
+{
+  GameFixture::ResetGameStatics();
+  DownloadManager::ResetStatics();
+  DownloadData::DownServer.clear();
+  GameControl::managerList.clear();
+  QuorSDK::QuorSDKData::ResetInstance();
+  QuorSDK::SDKConfig::ResetInstance();
+  QuorSDK::QuorMutiLanguage::Reset();
+  QuorSDK::QuorLoadingOverlay::ResetHooks();
+  QuorSDK::SDKLog::isLog = true;
+  GameUILogin::ResetSession();
+  SDKManager::isInit = false;
+}
+
+EndToEndWorld::EndToEndWorld(const std::function<void(server::ServerConfig&)>& configure)
+{
+  ResetStatics();
+  log_ = std::make_unique<engine::LogCapture>();
+  server::ServerLog::SetStandardError(false);
+  sdkKey_ = server::Crypto::RandomHex(16);
+  server::ServerConfig config;
+  config.dataDir = ServerData();
+  config.contentDir = SampleContent();
+  config.sdkKey = sdkKey_;
+  config.passwordCost = server::Crypto::PasswordCost::Minimum;
+  if (configure) {
+    configure(config);
+  }
+  backEnd_ = std::make_unique<server::Server>(config);
+  backEnd_->AddService(
+      [](const server::ServiceContext& c) { return std::make_unique<server::GameService>(c); });
+  backEnd_->Start();
+  proxy_ = std::make_unique<RecordingProxy>(backEnd_->BaseUrl());
+  proxy_->Start();
+}
+
+EndToEndWorld::~EndToEndWorld()
+{
+  StopClient();
+  proxy_.reset();
+  backEnd_.reset();
+  server::ServerLog::SetStandardError(true);
+  ResetStatics();
+}
+
+void EndToEndWorld::StartClient(const std::vector<std::string>& settings)
+{
+  ClientOptions options;
+  options.server = proxy_->BaseUrl();
+  options.data = ClientData();
+  options.assets = SampleContent() / "packaged";
+  options.virtualClock = true;
+  options.settings.push_back("meta.QuorSdkKey=" + sdkKey_);
+  options.settings.insert(options.settings.end(), settings.begin(), settings.end());
+  client_ = std::make_unique<ClientApp>(std::move(options));
+  frontEndOut_ = open_memstream(&frontEndText_, &frontEndLength_);
+  frontEnd_ = std::make_unique<TextFrontEnd>(client_->Engine(), frontEndOut_);
+  Engine().Scenes().LoadScene("Start", engine::LoadSceneMode::Single);
+  Engine().Scenes().ProcessLoads();
+}
+
+void EndToEndWorld::RunFrames(int frames)
+{
+  for (int frame = 0; frame < frames && !Engine().QuitRequested(); ++frame) {
+    Engine().Http().Wait(std::chrono::milliseconds(2));
+    Engine().RunFrames(1, 1.0 / 45);
+  }
+}
+
+bool EndToEndWorld::RunUntil(const std::function<bool()>& done, int frameBudget)
+{
+  for (int frame = 0; frame < frameBudget && !done() && !Engine().QuitRequested(); ++frame) {
+    RunFrames(1);
+  }
+  return done();
+}
+
+std::vector<std::string> EndToEndWorld::ShownPanels()
+{
+  return UIManager::ShownPanelNames();
+}
+
+bool EndToEndWorld::RunUntilPanel(const std::string& panel, int frameBudget)
+{
+  return RunUntil(
+      [&] {
+        const auto shown = ShownPanels();
+        return std::find(shown.begin(), shown.end(), panel) != shown.end();
+      },
+      frameBudget);
+}
+
+std::string EndToEndWorld::Command(const std::string& line)
+{
+  std::fflush(frontEndOut_);
+  const std::size_t before = frontEndLength_;
+  frontEnd_->Run(line);
+  std::fflush(frontEndOut_);
+  return std::string(frontEndText_ + before, frontEndLength_ - before);
+}
+
+void EndToEndWorld::StopClient()
+{
+  frontEnd_.reset();
+  if (frontEndOut_ != nullptr) {
+    std::fclose(frontEndOut_);
+    frontEndOut_ = nullptr;
+  }
+  std::free(frontEndText_);
+  frontEndText_ = nullptr;
+  frontEndLength_ = 0;
+  client_.reset();
+}
+
+void EndToEndWorld::RestartClient(const std::vector<std::string>& settings)
+{
+  FinishClient();
+  StopClient();
+  ResetStatics();
+  StartClient(settings);
+}
+
+void EndToEndWorld::FinishClient()
+{
+  Engine().NotifyQuit();
+  engine::Services::Preferences().Save();
+}
+
+}  // namespace lumo::test

@@ -1,0 +1,170 @@
+#include "RecordingProxy.h"
+
+namespace lumo::test {
+namespace {
+
+int HexDigit(char c)
+{
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+std::string Decode(std::string_view text)
+{
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+               HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RecordedRequest::FieldNames() const
+{
+  std::vector<std::string> names;
+  for (const auto& field : fields) {
+    names.push_back(field.first);
+  }
+  return names;
+}
+
+std::string RecordedRequest::Field(std::string_view name) const
+{
+  for (const auto& field : fields) {
+    if (field.first == name) {
+      return field.second;
+    }
+  }
+  return {};
+}
+
+RecordingProxy::RecordingProxy(std::string target) : target_(std::move(target))
+{
+  auto forward = [this](const httplib::Request& request, httplib::Response& response) {
+    Forward(request, response);
+  };
+  server_.Server().Get(".*", forward);
+  server_.Server().Post(".*", forward);
+}
+
+void RecordingProxy::Start()
+{
+  server_.Start();
+}
+
+std::string RecordingProxy::BaseUrl() const
+{
+  return server_.Url("");
+}
+
+std::vector<std::pair<std::string, std::string>> RecordingProxy::DecodeForm(std::string_view text)
+{
+  std::vector<std::pair<std::string, std::string>> fields;
+  while (!text.empty()) {
+    const auto amp = text.find('&');
+    const std::string_view pair = text.substr(0, amp);
+    text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+    if (pair.empty()) {
+      continue;
+    }
+    const auto equals = pair.find('=');
+    fields.emplace_back(Decode(pair.substr(0, equals)),
+                        equals == std::string_view::npos ? std::string() : Decode(pair.substr(equals + 1)));
+  }
+  return fields;
+}
+
+void RecordingProxy::Forward(const httplib::Request& request, httplib::Response& response)
+{
+  RecordedRequest record;
+  record.method = request.method;
+  const std::string& target = request.target.empty() ? request.path : request.target;
+  const auto question = target.find('?');
+  record.path = target.substr(0, question);
+  if (question != std::string::npos) {
+    record.fields = DecodeForm(std::string_view(target).substr(question + 1));
+  }
+  const std::string contentType = request.get_header_value("Content-Type");
+  if (request.method == "POST" &&
+      contentType.find("application/x-www-form-urlencoded") != std::string::npos) {
+    for (auto& field : DecodeForm(request.body)) {
+      record.fields.push_back(std::move(field));
+    }
+  }
+  std::size_t index = 0;
+  {
+    std::lock_guard lock(mutex_);
+    index = requests_.size();
+    requests_.push_back(record);
+  }
+
+  httplib::Client backEnd(target_);
+  backEnd.set_connection_timeout(5);
+  backEnd.set_read_timeout(30);
+  httplib::Result result =
+      request.method == "POST"
+          ? backEnd.Post(target, request.body, contentType.empty() ? "text/plain" : contentType)
+          : backEnd.Get(target);
+  if (!result) {
+    response.status = 502;
+    response.set_content("the back end did not answer", "text/plain");
+    std::lock_guard lock(mutex_);
+    requests_[index].status = 502;
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    requests_[index].status = result->status;
+    requests_[index].reply = result->body;
+  }
+  std::string body = result->body;
+  const std::string replyType = result->get_header_value("Content-Type");
+  if (replyType.find("json") != std::string::npos || replyType.find("text") != std::string::npos) {
+    ReplaceAll(body, target_, BaseUrl());
+  }
+  response.status = result->status;
+  response.set_content(body, replyType.empty() ? "application/octet-stream" : replyType);
+}
+
+std::vector<RecordedRequest> RecordingProxy::Requests() const
+{
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> RecordingProxy::RequestsTo(std::string_view path) const
+{
+  std::vector<RecordedRequest> matching;
+  for (auto& request : Requests()) {
+    if (request.path == path) {
+      matching.push_back(std::move(request));
+    }
+  }
+  return matching;
+}
+
+}  // namespace lumo::test

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/Toggle.h"
+#include "engine/core/GameObject.h"
+#include "game/play/TextFrontEnd.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// A canvas window as its own root, apart from the UI root, driven by front end commands.
+struct TextFrontEndCanvasTest : ::testing::Test, lumo::test::EngineFixture {
+  TextFrontEndCanvasTest()
+  {
+    window->AddComponent<engine::Canvas>();
+    engine::GameObject* page = engine::GameObject::Create("Login", window);
+    button = engine::GameObject::Create("LoginBtn", page)->AddComponent<engine::Button>();
+    toggle = engine::GameObject::Create("ShowPwd", page)->AddComponent<engine::Toggle>();
+    field = engine::GameObject::Create("Account", page)->AddComponent<engine::InputField>();
+  }
+  ~TextFrontEndCanvasTest() override { std::fclose(out); }
+
+  std::string Output()
+  {
+    std::fflush(out);
+    std::rewind(out);
+    std::string text;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+      text += static_cast<char>(c);
+    }
+    return text;
+  }
+
+  engine::GameObject* window = engine::GameObject::Create("AccountWindow");
+  engine::Button* button = nullptr;
+  engine::Toggle* toggle = nullptr;
+  engine::InputField* field = nullptr;
+  std::FILE* out = std::tmpfile();
+  TextFrontEnd frontEnd{engine, out};
+};
+
+TEST_F(TextFrontEndCanvasTest, TapAndTypeReachCanvasWidgetsByWindowPath)
+{
+  int clicks = 0;
+  std::string ended;
+  button->AddListener([&] { ++clicks; });
+  field->AddEndEditListener([&](const std::string& text) { ended = text; });
+
+  frontEnd.Run("tap AccountWindow/Login/LoginBtn");
+  frontEnd.Run("tap ShowPwd");
+  frontEnd.Run("type AccountWindow/Login/Account GUEST 42");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(toggle->isOn);
+  EXPECT_EQ(field->Text(), "GUEST 42");
+  EXPECT_EQ(ended, "GUEST 42");
+  EXPECT_EQ(Output(), "");
+}
+
+TEST_F(TextFrontEndCanvasTest, TapOnADisabledOrMissingWidgetSaysSo)
+{
+  int clicks = 0;
+  button->AddListener([&] { ++clicks; });
+  button->interactable = false;
+  toggle->interactable = false;
+  frontEnd.Run("tap AccountWindow/Login/LoginBtn");
+  frontEnd.Run("tap AccountWindow/Login/ShowPwd");
+  frontEnd.Run("tap AccountWindow/Login/Nothing");
+  frontEnd.Run("type AccountWindow/Login/LoginBtn text");
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(toggle->isOn);
+  const std::string output = Output();
+  EXPECT_NE(output.find("tap: no active button at AccountWindow/Login/LoginBtn"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("tap: no active button at AccountWindow/Login/ShowPwd"), std::string::npos) << output;
+  EXPECT_NE(output.find("tap: no active button at AccountWindow/Login/Nothing"), std::string::npos) << output;
+  EXPECT_NE(output.find("type: no text input at AccountWindow/Login/LoginBtn"), std::string::npos) << output;
+}
+
+}  // namespace
