@@ -44,7 +44,9 @@ fi
 # client setting, kept here rather than in a file of the source tree.
 visitorKey="$data/visitor.key"
 if [[ ! -s "$visitorKey" ]]; then
-  (umask 077 && LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 6 >"$visitorKey.new" && mv "$visitorKey.new" "$visitorKey")
+  # No pipe into head: under pipefail the writer's SIGPIPE would end the script.
+  visitor=$(head -c 48 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9')
+  (umask 077 && printf '%s' "${visitor:0:6}" >"$visitorKey.new" && mv "$visitorKey.new" "$visitorKey")
 fi
 
 portFile="$serverData/port"

@@ -227,32 +227,23 @@ bool TextFrontEnd::Run(const std::string& line)
 
 engine::GameObject* TextFrontEnd::Resolve(const std::string& path) const
 {
-  if (path.find('/') == std::string::npos) {
+  const auto slash = path.find('/');
+  if (slash == std::string::npos) {
     return engine::GameObject::Find(path);
   }
   engine::UIRoot* root = engine::UIRoot::First();
-  return root == nullptr ? nullptr : root->gameObject().FindChild(path);
-}
-
-namespace {
-
-// Canvas windows are roots of their own, not under the UI root: a path "Window/Page/Field" that the
-// UI root does not hold is also looked up under the first active object named "Window".
-engine::GameObject* ResolveWidget(engine::GameObject* resolved, const std::string& path)
-{
-  const auto slash = path.find('/');
-  if (resolved != nullptr || slash == std::string::npos) {
-    return resolved;
+  if (engine::GameObject* found = root == nullptr ? nullptr : root->gameObject().FindChild(path)) {
+    return found;
   }
+  // Canvas windows are roots of their own, not under the UI root: a path "Window/Page/Field"
+  // that the UI root does not hold is also looked up under the first active object "Window".
   engine::GameObject* top = engine::GameObject::Find(path.substr(0, slash));
   return top == nullptr ? nullptr : top->FindChild(path.substr(slash + 1));
 }
 
-}  // namespace
-
 void TextFrontEnd::Tap(const std::string& path)
 {
-  engine::GameObject* object = ResolveWidget(Resolve(path), path);
+  engine::GameObject* object = Resolve(path);
   if (object == nullptr) {
     Print("tap: no active button at " + path);
     return;
@@ -274,7 +265,7 @@ void TextFrontEnd::Tap(const std::string& path)
 
 void TextFrontEnd::Type(const std::string& path, const std::string& text)
 {
-  engine::GameObject* object = ResolveWidget(Resolve(path), path);
+  engine::GameObject* object = Resolve(path);
   if (object == nullptr) {
     Print("type: no text input at " + path);
     return;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/sdk/text/QuorMutiLanguage.h"
 #include "support/TestSupport.h"
@@ -9,13 +12,26 @@ namespace {
 
 using QuorSDK::QuorMutiLanguage;
 
+// The keys of the labels the window template translates itself.
+void CollectTemplateKeys(const nlohmann::json& object, std::vector<std::string>& keys)
+{
+  for (const auto& component : object.value("components", nlohmann::json::array())) {
+    if (component.value("type", "") == "QuorMutiLanguage") {
+      keys.push_back(component.at("props").at("languageKey").get<std::string>());
+    }
+  }
+  for (const auto& child : object.value("children", nlohmann::json::array())) {
+    CollectTemplateKeys(child, keys);
+  }
+}
+
 // Every text the account window and the Facebook page look up must have its own wording
 // in each language the SDK ships (a missing one shows the bare key to the player).
 TEST(SdkTextKeysTest, TheWindowAndFacebookKeysHaveTextsInEveryShippedLanguage)
 {
   const std::string table =
       lumo::test::ReadFile(lumo::test::SourceDir() / "data" / "sdk" / "QuorLanguage.txt");
-  const char* keys[] = {"Quor_AccountOrPwdEmptyTips",
+  std::vector<std::string> keys = {"Quor_AccountOrPwdEmptyTips",
                         "Quor_changepwdSuccessTips",
                         "Quor_GuestBindTips",
                         "Quor_RegisterBtn",
@@ -26,10 +42,15 @@ TEST(SdkTextKeysTest, TheWindowAndFacebookKeysHaveTextsInEveryShippedLanguage)
                         "Quor_FBRequestFriendCountTips",
                         "Quor_FBRequestBtnRequest",
                         "Quor_FBRequestBtnGeted"};
+  const std::size_t codeKeys = keys.size();
+  CollectTemplateKeys(nlohmann::json::parse(lumo::test::ReadFile(
+                          lumo::test::SourceDir() / "data" / "layouts" / "QuorAccountManager.json")),
+                      keys);
+  ASSERT_GT(keys.size(), codeKeys) << "the window template translates no label";
   // 1 simplified Chinese, 2 English, 3 traditional Chinese.
   for (int lang = 1; lang <= 3; ++lang) {
     QuorMutiLanguage::LoadTable(table, lang);
-    for (const char* key : keys) {
+    for (const std::string& key : keys) {
       const std::string text = QuorMutiLanguage::GetLang(key);
       EXPECT_NE(text, key) << key << " in language " << lang;
       EXPECT_FALSE(text.empty()) << key << " in language " << lang;
