@@ -642,6 +642,28 @@ const AccountInfo* QuorAccountManager::FindHistoryByName(const std::string& name
   return nullptr;
 }
 
+const AccountInfo* QuorAccountManager::FindHistoryById(const std::string& accountId) const
+{
+  for (const AccountInfo& entry : QuorSDKData::Instance().mRecentAccountInfoList) {
+    if (entry.accountId == accountId) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<QuorAccountManager::AccountReply> QuorAccountManager::AcceptedReply(const std::string& reply,
+                                                                                  const char* handler)
+{
+  SDKLog::Log(std::string(handler) + " " + reply);
+  auto parsed = ParseReply(reply, handler);
+  if (parsed && !parsed->Accepted()) {
+    ShowTips(parsed->errMsg);
+    return std::nullopt;
+  }
+  return parsed;
+}
+
 // ---- Handlers ----
 
 void QuorAccountManager::GotoRegisterBtn()
@@ -805,13 +827,8 @@ void QuorAccountManager::SendLoginResult(const std::string& reply)
 
 void QuorAccountManager::OnLoginSuccess(const std::string& reply)
 {
-  SDKLog::Log("OnLoginSuccess " + reply);
-  const auto parsed = ParseReply(reply, "OnLoginSuccess");
+  const auto parsed = AcceptedReply(reply, "OnLoginSuccess");
   if (!parsed) {
-    return;
-  }
-  if (!parsed->Accepted()) {
-    ShowTips(parsed->errMsg);
     return;
   }
   HideLogin();
@@ -834,15 +851,8 @@ void QuorAccountManager::OnLoginSuccess(const std::string& reply)
   }
 
   AccountInfo entry;
-  bool found = false;
-  for (const AccountInfo& existing : data.mRecentAccountInfoList) {
-    if (existing.accountId == accountId) {
-      entry = existing;
-      found = true;
-      break;
-    }
-  }
-  if (found) {
+  if (const AccountInfo* existing = FindHistoryById(accountId)) {
+    entry = *existing;
     entry.accountId = accountId;
     entry.isBind = isBind;
     entry.accountName = name;
@@ -880,13 +890,8 @@ void QuorAccountManager::OnLoginSuccess(const std::string& reply)
 
 void QuorAccountManager::OnFBLoginSuccess(const std::string& reply)
 {
-  SDKLog::Log("OnFBLoginSuccess " + reply);
-  const auto parsed = ParseReply(reply, "OnFBLoginSuccess");
+  const auto parsed = AcceptedReply(reply, "OnFBLoginSuccess");
   if (!parsed) {
-    return;
-  }
-  if (!parsed->Accepted()) {
-    ShowTips(parsed->errMsg);
     return;
   }
   HideLogin();
@@ -901,15 +906,8 @@ void QuorAccountManager::OnFBLoginSuccess(const std::string& reply)
   data.quorSdkSession = parsed->session;
 
   AccountInfo entry;
-  bool found = false;
-  for (const AccountInfo& existing : data.mRecentAccountInfoList) {
-    if (existing.accountId == accountId) {
-      entry = existing;
-      found = true;
-      break;
-    }
-  }
-  if (found) {
+  if (const AccountInfo* existing = FindHistoryById(accountId)) {
+    entry = *existing;
     entry.accountId = accountId;
     entry.isBind = isBind;
     entry.accountName = kFacebookPrefix + facebookId;
@@ -943,13 +941,8 @@ void QuorAccountManager::OnEnsureChangePwdBtn()
 
 void QuorAccountManager::OnChangePwdCallBack(const std::string& reply)
 {
-  SDKLog::Log("OnChangePwdCallBack " + reply);
-  const auto parsed = ParseReply(reply, "OnChangePwdCallBack");
+  const auto parsed = AcceptedReply(reply, "OnChangePwdCallBack");
   if (!parsed) {
-    return;
-  }
-  if (!parsed->Accepted()) {
-    ShowTips(parsed->errMsg);
     return;
   }
   ShowTips(QuorMutiLanguage::GetLang("Quor_changepwdSuccessTips"));

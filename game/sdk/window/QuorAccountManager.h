@@ -20,6 +20,7 @@
 // of the login requests show nothing (the overlay is hidden, the player may retry).
 // Main thread only.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -170,6 +171,10 @@ private:
   void LockPwd(bool locked, bool showChangePwdBtn);
   void SendLoginResult(const std::string& reply);
   const AccountInfo* FindHistoryByName(const std::string& name) const;
+  const AccountInfo* FindHistoryById(const std::string& accountId) const;
+  // Logs the reply and reads it; none when it is not an account reply (logged) or when the
+  // server refused (its errMsg shown in the tips line).
+  std::optional<AccountReply> AcceptedReply(const std::string& reply, const char* handler);
   engine::GameObject* RootObject() const;
   void SetGotoRegisterLabel(const std::string& key);
   void SetPasswordMode();

@@ -22,7 +22,7 @@
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadData.h"
 #include "game/core/SaveManager.h"
-#include "server/Crypto.h"
+#include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "support/LoopbackHttpServer.h"
@@ -193,10 +193,7 @@ struct UpdateFaultTest : ::testing::TestWithParam<FaultCase>, lumo::test::GameFi
   UpdateFaultTest() : published(3000)
   {
     server::ServerLog::SetStandardError(false);
-    config.dataDir = dir / "server";
-    config.contentDir = dir / "content";
-    config.sdkKey = server::Crypto::RandomHex(16);
-    config.passwordCost = server::Crypto::PasswordCost::Minimum;
+    config = lumo::test::TestBackEndConfig(dir.Path());
     published.WriteTo(config.contentDir);
     backEnd = std::make_unique<server::Server>(config);
     backEnd->Start();

@@ -41,7 +41,7 @@
 #include "game/core/GameControl.h"
 #include "game/core/LogoPanel.h"
 #include "game/play/GameComponents.h"
-#include "server/Crypto.h"
+#include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "support/GameFixture.h"
@@ -184,10 +184,7 @@ std::string Ended(int status)
 struct UpdateRestartTest : ::testing::Test {
   UpdateRestartTest() : published(400 * 1024)
   {
-    config.dataDir = dir / "server";
-    config.contentDir = dir / "content";
-    config.sdkKey = server::Crypto::RandomHex(16);
-    config.passwordCost = server::Crypto::PasswordCost::Minimum;
+    config = lumo::test::TestBackEndConfig(dir.Path());
     published.WriteTo(config.contentDir);
   }
 

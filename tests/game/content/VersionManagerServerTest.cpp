@@ -14,7 +14,7 @@
 #include "game/core/Logo.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
-#include "server/Crypto.h"
+#include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "VersionManagerTestSupport.h"
@@ -28,10 +28,7 @@ struct VersionManagerServerTest : ::testing::Test, lumo::test::GameFixture {
   VersionManagerServerTest()
   {
     server::ServerLog::SetStandardError(false);
-    config.dataDir = dir / "server";
-    config.contentDir = dir / "content";
-    config.sdkKey = server::Crypto::RandomHex(16);
-    config.passwordCost = server::Crypto::PasswordCost::Minimum;
+    config = lumo::test::TestBackEndConfig(dir.Path());
     std::filesystem::create_directories(config.contentDir);
   }
   ~VersionManagerServerTest() override

@@ -40,6 +40,7 @@
 #include "game/sdk/window/QuorAccountList.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/sdk/window/QuorWindowTips.h"
+#include "game/support/TestBackEnd.h"
 #include "server/Crypto.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
@@ -73,11 +74,7 @@ protected:
   QuorAccountManagerTest()
   {
     server::ServerLog::SetStandardError(false);
-    server::ServerConfig config;
-    config.dataDir = dir / "server";
-    config.contentDir = dir / "content";
-    config.sdkKey = server::Crypto::RandomHex(16);
-    config.passwordCost = server::Crypto::PasswordCost::Minimum;
+    server::ServerConfig config = lumo::test::TestBackEndConfig(dir.Path());
     std::filesystem::create_directories(config.contentDir);
     engine::Services::MutableSettings().Override(QuorSDK::SdkBridge::kSdkKeySetting, *config.sdkKey);
     backend_ = std::make_unique<server::Server>(config);
