@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "content_formats/FormatError.h"
 
 namespace content {

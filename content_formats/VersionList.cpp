@@ -3,7 +3,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "content_formats/FormatError.h"
 
 namespace content {

@@ -1,6 +1,6 @@
 #include "content_formats/VersionNumber.h"
 
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "content_formats/FormatError.h"
 
 namespace content {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "content_formats/FormatError.h"
 
 namespace content {

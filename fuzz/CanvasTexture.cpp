@@ -8,7 +8,7 @@
 #include "engine/canvas/Sprite.h"
 #include "engine/canvas/Texture2D.h"
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

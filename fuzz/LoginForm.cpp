@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/model/ReplyError.h"
-#include "game/screens/login/GameUILogin.h"
-#include "game/screens/login/RegisterData.h"
+#include "game/net/ReplyError.h"
+#include "game/startup/login/GameUILogin.h"
+#include "game/startup/login/RegisterData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

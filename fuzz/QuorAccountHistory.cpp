@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"

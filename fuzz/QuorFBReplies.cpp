@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/sdk/core/SDKLog.h"
 #include "game/sdk/facebook/QuorFBData.h"
 #include "game/sdk/store/QuorSDKData.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/model/LoginData.h"
-#include "game/model/ReplyError.h"
+#include "game/net/ReplyError.h"
 #include "game/model/errorCodeJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

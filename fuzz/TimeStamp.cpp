@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/core/Debuger.h"
 #include "game/core/TimeManager.h"
 

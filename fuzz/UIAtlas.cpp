@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 

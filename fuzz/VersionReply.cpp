@@ -7,7 +7,7 @@
 
 #include "game/content/VersionData.h"
 #include "game/core/ValueTool.h"
-#include "game/model/ReplyError.h"
+#include "game/net/ReplyError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

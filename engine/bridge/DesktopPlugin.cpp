@@ -18,7 +18,7 @@
 #include "engine/bridge/NativeError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine::bridge {
 

@@ -6,7 +6,7 @@
 #include "content_formats/AsciiCase.h"
 #include "content_formats/FormatError.h"
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/net/HttpClient.h"

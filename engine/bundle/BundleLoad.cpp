@@ -2,7 +2,7 @@
 
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

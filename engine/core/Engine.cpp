@@ -6,7 +6,7 @@
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderBackend.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

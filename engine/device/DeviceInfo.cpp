@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Template.h"
 
 namespace engine {

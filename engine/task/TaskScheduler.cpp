@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/io/Resources.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/FrameTime.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "content_formats/AsciiCase.h"
 #include "engine/bundle/AssetBundle.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace {
 

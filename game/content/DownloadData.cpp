@@ -2,7 +2,7 @@
 
 #include "content_formats/AsciiCase.h"
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 

@@ -10,7 +10,7 @@
 #include "engine/bundle/BundleLoad.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
 #include "engine/task/Wait.h"
@@ -20,7 +20,7 @@
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
 #include "game/core/InstanceManager.h"
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "game/core/ValueTool.h"
 

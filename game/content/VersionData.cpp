@@ -3,7 +3,7 @@
 #include "content_formats/FormatError.h"
 #include "game/core/JsonRead.h"
 #include "game/core/ValueTool.h"
-#include "game/model/ReplyReader.h"
+#include "game/net/ReplyReader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/task/Wait.h"
 #include "game/content/DownloadManager.h"
-#include "game/content/VersionManager.h"
+#include "game/startup/VersionManager.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
-#include "game/core/SDKManager.h"
+#include "game/startup/SDKManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/ScreenFade.h"
 

@@ -1,7 +1,7 @@
 #include "game/model/LoginData.h"
 
 #include "game/core/JsonRead.h"
-#include "game/model/ReplyReader.h"
+#include "game/net/ReplyReader.h"
 
 LoginData LoginData::FromJson(const nlohmann::json& json)
 {

@@ -6,7 +6,7 @@
 
 #include "content_formats/DataTable.h"
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "game/content/XmlManager.h"
 #include "game/model/DecimalText.h"

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/core/ResTypeComparer.h"
+#include "game/model/ResTypeComparer.h"
 #include "game/model/AccountData.h"
 #include "game/model/FarmData.h"
 #include "game/model/GameY.h"

@@ -1,7 +1,7 @@
 #include "game/model/errorCodeJson.h"
 
 #include "game/core/JsonRead.h"
-#include "game/model/ReplyReader.h"
+#include "game/net/ReplyReader.h"
 
 errorCodeJson errorCodeJson::FromJson(const nlohmann::json& json)
 {

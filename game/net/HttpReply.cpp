@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "game/model/ReplyError.h"
+#include "game/net/ReplyError.h"
 
 std::optional<std::string> HttpReply::Body(const EventArgs& objs)
 {

@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "game/core/eventHandler.h"
-#include "game/model/ReplyReader.h"
+#include "game/net/ReplyReader.h"
 
 class HttpReply {
 public:

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/RequestWait.h"
@@ -18,7 +18,7 @@
 #include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/screens/ConnectPanel.h"
+#include "game/net/ConnectPanel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/bridge/DesktopPlugin.h"
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Binder.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/UIPanel.h"
 #include "game/screens/GameYTools.h"
 

@@ -14,7 +14,7 @@
 #include "content_formats/AssetBundleReader.h"
 #include "content_formats/BundleManifest.h"
 #include "content_formats/ChecksumList.h"
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
 #include "support/TestSupport.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "content_formats/VersionList.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 #include "tools/publisher/NewVersionView.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace lumo::test {
 

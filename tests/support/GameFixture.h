@@ -13,7 +13,7 @@
 #include "game/content/XmlManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameData.h"
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 #include "game/core/TimeManager.h"
 #include "game/net/NetData.h"
 #include "game/play/GameComponents.h"

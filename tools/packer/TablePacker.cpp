@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "content_formats/TableArchive.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "tools/packer/PackError.h"
 
 namespace packer {

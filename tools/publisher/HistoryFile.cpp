@@ -4,7 +4,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "content_formats/DecimalText.h"
+#include "base/DecimalText.h"
 #include "tools/publisher/HashDictionary.h"
 #include "tools/publisher/PublishError.h"
 

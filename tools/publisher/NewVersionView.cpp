@@ -8,7 +8,7 @@
 #include "content_formats/FormatError.h"
 #include "content_formats/VersionList.h"
 #include "content_formats/VersionNumber.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "tools/publisher/AtomicFile.h"
 #include "tools/publisher/Md5Digest.h"
 #include "tools/publisher/PublishError.h"

@@ -7,7 +7,7 @@
 #include "engine/bridge/NativeClass.h"
 #include "engine/bridge/NativeObject.h"
 #include "engine/bridge/Value.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace QuorSDK {
 

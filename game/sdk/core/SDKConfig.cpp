@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "game/sdk/core/SDKLog.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/core/Debuger.h"
 
 namespace QuorSDK {

@@ -16,7 +16,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/io/PreferenceStore.h"

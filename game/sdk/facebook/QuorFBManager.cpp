@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Template.h"
 #include "engine/net/RequestWait.h"
 #include "engine/net/WebRequest.h"

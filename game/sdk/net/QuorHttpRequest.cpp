@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/net/RequestWait.h"
 #include "engine/net/WWWForm.h"

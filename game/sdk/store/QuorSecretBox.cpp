@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "game/sdk/core/SDKLog.h"

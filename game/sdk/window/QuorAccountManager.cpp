@@ -15,7 +15,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
 #include "game/sdk/bridge/FBSdkBridge.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "game/screens/GameUIDontClick.h"
+#include "game/ui/dialogs/GameUIDontClick.h"
 
 namespace {
 

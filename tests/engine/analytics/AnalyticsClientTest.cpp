@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 
 namespace engine {

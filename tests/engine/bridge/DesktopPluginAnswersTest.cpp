@@ -20,7 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 
 namespace engine {

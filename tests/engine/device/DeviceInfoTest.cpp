@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 
 namespace engine {

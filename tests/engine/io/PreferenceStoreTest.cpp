@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "engine/core/EngineError.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "support/TestSupport.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/content/VersionData.h"
-#include "game/content/VersionManager.h"
-#include "game/model/ReplyError.h"
+#include "game/startup/VersionManager.h"
+#include "game/net/ReplyError.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadManager.h"
 #include "game/core/GameControl.h"
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"

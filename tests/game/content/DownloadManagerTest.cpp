@@ -21,7 +21,7 @@
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
 #include "game/core/InstanceManager.h"
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"

@@ -17,7 +17,7 @@
 #include "game/content/DownloadData.h"
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
-#include "game/core/LogoPanel.h"
+#include "game/startup/LogoPanel.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
 #include "game/ui/framework/UIManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/core/Debuger.h"
 #include "game/screens/GameYTools.h"
 #include "support/GameFixture.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "RecordingProxy.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/play/ClientApp.h"
 #include "server/Server.h"
 #include "support/TestSupport.h"

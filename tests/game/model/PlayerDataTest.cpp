@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "game/model/LoginData.h"
 #include "game/model/ModelError.h"

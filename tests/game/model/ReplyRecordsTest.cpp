@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/model/LoginData.h"
-#include "game/model/ReplyError.h"
+#include "game/net/ReplyError.h"
 #include "game/model/errorCodeJson.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/GameControl.h"
-#include "game/model/ReplyError.h"
+#include "game/net/ReplyError.h"
 #include "game/model/errorCodeJson.h"
 #include "game/net/HttpReply.h"
 #include "game/net/NetWorkManager.h"

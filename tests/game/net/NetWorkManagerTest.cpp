@@ -15,7 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/WWWForm.h"
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "game/content/XmlManager.h"
 #include "game/core/Debuger.h"
@@ -24,7 +24,7 @@
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
-#include "game/screens/ConnectPanel.h"
+#include "game/net/ConnectPanel.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"
 

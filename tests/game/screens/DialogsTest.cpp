@@ -13,11 +13,11 @@
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
 #include "game/net/NetWorkManager.h"
-#include "game/screens/ConnectPanel.h"
-#include "game/screens/GameUIDontClick.h"
+#include "game/net/ConnectPanel.h"
+#include "game/ui/dialogs/GameUIDontClick.h"
 #include "game/screens/GameUIMessageBox.h"
 #include "game/screens/ShowItemInfo.h"
-#include "game/screens/ShowMessage.h"
+#include "game/ui/dialogs/ShowMessage.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/PreferenceStore.h"
 #include "game/sdk/store/AccountInfo.h"

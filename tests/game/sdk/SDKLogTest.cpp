@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/sdk/core/SDKLog.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/bridge/DesktopPlugin.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/sdk/bridge/AppsFlyerEventName.h"
 #include "support/GameFixture.h"
 #include "support/TestSupport.h"

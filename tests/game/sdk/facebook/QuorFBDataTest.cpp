@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "game/sdk/facebook/QuorFBData.h"
 #include "game/sdk/store/QuorSDKData.h"
 

@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UICamera.h"
-#include "game/content/VersionManager.h"
+#include "game/startup/VersionManager.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "support/GameFixture.h"
 

@@ -8,16 +8,16 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/ui/UILabel.h"
 #include "game/content/XmlManager.h"
-#include "game/core/LogoPanel.h"
+#include "game/startup/LogoPanel.h"
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
 #include "game/net/NetPath.h"
-#include "game/screens/ConnectPanel.h"
+#include "game/net/ConnectPanel.h"
 #include "game/screens/GameUIMessageBox.h"
-#include "game/model/ReplyError.h"
-#include "game/screens/login/RegisterData.h"
+#include "game/net/ReplyError.h"
+#include "game/startup/login/RegisterData.h"
 #include "game/sdk/core/SdkBridge.h"
-#include "game/screens/login/LoginWorld.h"
+#include "game/startup/login/LoginWorld.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
-#include "game/content/VersionManager.h"
+#include "game/startup/VersionManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"

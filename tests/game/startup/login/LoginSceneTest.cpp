@@ -9,8 +9,8 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/core/SDKMaskManager.h"
-#include "game/screens/login/GameUILogin.h"
+#include "game/startup/SDKMaskManager.h"
+#include "game/startup/login/GameUILogin.h"
 #include "game/sdk/store/QuorSDKData.h"
 #include "support/GameFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/ConnectPanel.h"
+#include "game/net/ConnectPanel.h"
 
 #include "engine/core/Binder.h"
 #include "game/net/NetWorkManager.h"

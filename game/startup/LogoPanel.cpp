@@ -1,6 +1,6 @@
-#include "game/core/LogoPanel.h"
+#include "game/startup/LogoPanel.h"
 
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 
 void LogoPanel::Awake()
 {

@@ -1,4 +1,4 @@
-#include "game/screens/ShowMessage.h"
+#include "game/ui/dialogs/ShowMessage.h"
 
 #include "engine/core/Binder.h"
 

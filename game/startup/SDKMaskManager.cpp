@@ -1,4 +1,4 @@
-#include "game/core/SDKMaskManager.h"
+#include "game/startup/SDKMaskManager.h"
 
 #include "engine/core/GameObject.h"
 

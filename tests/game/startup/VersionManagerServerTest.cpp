@@ -8,10 +8,10 @@
 
 #include "engine/bundle/BundleCache.h"
 #include "game/content/DownloadData.h"
-#include "game/content/VersionManager.h"
+#include "game/startup/VersionManager.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
 #include "game/support/TestBackEnd.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/JsonRead.h"
-#include "game/model/ReplyError.h"
+#include "game/net/ReplyError.h"
 
 class ReplyReader {
 public:

@@ -1,4 +1,4 @@
-#include "game/content/VersionManager.h"
+#include "game/startup/VersionManager.h"
 
 #include <algorithm>
 #include <map>
@@ -16,7 +16,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/core/Logo.h"
+#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
 #include "support/LoopbackHttpServer.h"

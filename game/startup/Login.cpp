@@ -1,4 +1,4 @@
-#include "game/core/Login.h"
+#include "game/startup/Login.h"
 
 #include "game/core/GameData.h"
 #include "game/core/SaveManager.h"

@@ -1,4 +1,4 @@
-#include "game/core/Load.h"
+#include "game/startup/Load.h"
 
 #include "engine/task/Wait.h"
 #include "game/content/DownloadManager.h"

@@ -1,8 +1,8 @@
-#include "game/screens/login/LoginSceneUI.h"
+#include "game/startup/login/LoginSceneUI.h"
 
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/login/GameUILogin.h"
+#include "game/startup/login/GameUILogin.h"
 
 #include <ctime>
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTime.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Services.h"
 #include "engine/device/DeviceInfo.h"
@@ -19,18 +19,18 @@
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/core/LogoPanel.h"
-#include "game/core/SDKManager.h"
+#include "game/startup/LogoPanel.h"
+#include "game/startup/SDKManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
 #include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
-#include "game/screens/ConnectPanel.h"
+#include "game/net/ConnectPanel.h"
 #include "game/screens/GameUIMessageBox.h"
 #include "game/screens/GameYTools.h"
-#include "game/screens/login/RegisterData.h"
+#include "game/startup/login/RegisterData.h"
 #include "game/sdk/core/SdkBridge.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/screens/GameUIDontClick.h"
+#include "game/ui/dialogs/GameUIDontClick.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "game/screens/login/RegisterData.h"
+#include "game/startup/login/RegisterData.h"
 
 #include <climits>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
-#include "game/model/ReplyError.h"
+#include "game/net/ReplyError.h"
 
 RegisterData RegisterData::Parse(std::string_view body)
 {

@@ -1,4 +1,4 @@
-#include "game/core/SDKManager.h"
+#include "game/startup/SDKManager.h"
 
 #include <array>
 #include <charconv>
@@ -7,20 +7,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/AnalyticsClient.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "game/content/DownloadData.h"
 #include "game/content/XmlManager.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
-#include "game/core/Logo.h"
-#include "game/core/SDKMaskManager.h"
+#include "game/startup/Logo.h"
+#include "game/startup/SDKMaskManager.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
-#include "game/screens/ConnectPanel.h"
-#include "game/screens/login/GameUILogin.h"
+#include "game/net/ConnectPanel.h"
+#include "game/startup/login/GameUILogin.h"
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/net/QuorHttpRequest.h"
 #include "game/sdk/store/QuorSDKData.h"
