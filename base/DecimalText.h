@@ -1,13 +1,15 @@
 #pragma once
-// Strict decimal numbers as the content files write them: optional '-' for signed types,
-// then digits only (no '+', no blanks, no hexadecimal), within the type's range.
+// The one reader of whole decimal integers, for every layer: an optional '-' (signed types
+// only), then digits and nothing else (no '+', no blanks, no fraction, no hexadecimal),
+// within the type's range. Anything else, the empty text included, reads as none.
 #include <charconv>
+#include <concepts>
 #include <optional>
 #include <string_view>
 
-namespace content {
+namespace base {
 
-template <class T>
+template <std::integral T>
 std::optional<T> ParseDecimal(std::string_view text)
 {
   if (text.empty()) {
@@ -22,4 +24,4 @@ std::optional<T> ParseDecimal(std::string_view text)
   return value;
 }
 
-}  // namespace content
+}  // namespace base

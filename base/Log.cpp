@@ -1,154 +1,130 @@
 #include "base/Log.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <set>
+#include <array>
+#include <cctype>
 
-namespace engine {
+namespace base {
 
 namespace {
 
-// Longer secrets first, so a secret that contains another is masked whole.
-struct LongerFirst {
-  bool operator()(const std::string& a, const std::string& b) const
-  {
-    return a.size() != b.size() ? a.size() > b.size() : a < b;
-  }
-};
+// Every field whose value is a secret, in the client's, the SDK's and the back end's
+// requests, replies and stored records: passwords old and new, keys, sessions, tokens,
+// the Facebook user text that carries an access token, the AppsFlyer keys.
+constexpr std::array<std::string_view, 17> kSecretFields = {
+    "pwd",    "password", "tPwd",         "tSrcPwd",      "tNowPwd",        "session",
+    "tSession", "token",  "tToken",       "accessToken",  "access_token",   "tKey",
+    "sdkKey", "devKey",   "tAppFlyerKey", "appsflyerKey", "tAllFacebookId"};
 
-struct LogState {
-  std::set<std::string, LongerFirst> secrets;
-  std::ofstream file;
-  bool standardError = true;
-  int silenced = 0;
-  int nextListener = 1;
-  std::map<int, Log::Listener> listeners;
-};
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-LogState& State()
+// End of a JSON value that starts at `open` (a string, or an object/array whose nested
+// strings may hold brackets): the index just past it, or the text's end.
+std::size_t JsonValueEnd(std::string_view text, std::size_t open)
 {
-  static LogState state;
-  return state;
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+        if (depth == 0) {
+          return i + 1;
+        }
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) {
+        return i;  // the end of the enclosing object: a bare value stops before it
+      }
+      if (--depth == 0) {
+        return i + 1;
+      }
+    } else if (depth == 0 && (c == ',' || c == ' ')) {
+      return i;
+    }
+  }
+  return text.size();
 }
 
-const char* Prefix(LogLevel level)
+std::size_t SkipBlanks(std::string_view text, std::size_t at)
 {
-  switch (level) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+  while (at < text.size() && text[at] == ' ') {
+    ++at;
   }
-  return "";
+  return at;
+}
+
+// Masks the value that follows the field name at [at, end); returns where to go on.
+std::size_t MaskValue(std::string& text, std::size_t at, std::size_t end)
+{
+  const bool quoted = at > 0 && text[at - 1] == '"' && end < text.size() && text[end] == '"';
+  if (quoted) {
+    std::size_t open = SkipBlanks(text, end + 1);
+    if (open >= text.size() || text[open] != ':') {
+      return end;
+    }
+    open = SkipBlanks(text, open + 1);
+    if (open >= text.size()) {
+      return end;
+    }
+    const std::size_t close = JsonValueEnd(text, open);
+    text.replace(open, close - open, "\"" + std::string(Log::kMask) + "\"");
+    return open + Log::kMask.size() + 2;
+  }
+  if (end >= text.size() || text[end] != '=') {
+    return end;
+  }
+  // A form value runs to the next pair or the end of the line; it may hold blanks and JSON
+  // of its own.
+  std::size_t valueEnd = text.find_first_of("&\r\n", end + 1);
+  if (valueEnd == std::string::npos) {
+    valueEnd = text.size();
+  }
+  text.replace(end + 1, valueEnd - end - 1, Log::kMask);
+  return end + 1 + Log::kMask.size();
 }
 
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text)
+std::string Log::Mask(std::string_view input)
 {
-  LogState& state = State();
-  const std::string line = Redact(text);
-  if (state.standardError && state.silenced == 0) {
-    std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
-  }
-  if (state.file.is_open()) {
-    state.file << Prefix(level) << line << '\n';
-    state.file.flush();
-  }
-  // Copy first: a listener may remove itself.
-  const auto listeners = state.listeners;
-  for (const auto& [id, listener] : listeners) {
-    listener(level, line);
-  }
-}
-
-void Log::AddSecret(std::string_view value)
-{
-  if (value.size() < 4) {
-    return;
-  }
-  State().secrets.emplace(value);
-}
-
-std::string Log::Redact(std::string_view text)
-{
-  std::string out(text);
-  for (const std::string& secret : State().secrets) {
-    for (std::size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + kMask.size())) {
-      out.replace(at, secret.size(), kMask);
+  std::string text(input);
+  for (std::string_view name : kSecretFields) {
+    std::size_t at = text.find(name);
+    while (at != std::string::npos) {
+      const std::size_t end = at + name.size();
+      const bool wordStart = at == 0 || !IsNameChar(text[at - 1]);
+      const bool wordEnd = end >= text.size() || !IsNameChar(text[end]);
+      const std::size_t next = wordStart && wordEnd ? MaskValue(text, at, end) : end;
+      at = text.find(name, next);
     }
   }
-  return out;
+  return text;
+}
+
+bool Log::IsSecretField(std::string_view name)
+{
+  return std::find(kSecretFields.begin(), kSecretFields.end(), name) != kSecretFields.end();
 }
 
 void Log::SetFile(const std::filesystem::path& file)
 {
-  LogState& state = State();
-  state.file.close();
-  if (file.empty()) {
-    return;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  state.file.open(file, std::ios::app);
-  if (!state.file.is_open()) {
+  if (!Process().SetFile(file)) {
     Warning("cannot open the log file " + file.string());
   }
 }
 
-void Log::SetStandardError(bool on) { State().standardError = on; }
-
-int Log::AddListener(Listener listener)
+LogChannel& Log::Process()
 {
-  LogState& state = State();
-  const int id = state.nextListener++;
-  state.listeners.emplace(id, std::move(listener));
-  return id;
+  static LogChannel channel;
+  return channel;
 }
 
-void Log::RemoveListener(int id) { State().listeners.erase(id); }
-
-void Log::Reset()
-{
-  LogState& state = State();
-  state.secrets.clear();
-  state.listeners.clear();
-  state.file.close();
-  state.silenced = 0;
-  state.standardError = true;
-}
-
-LogCapture::LogCapture()
-{
-  ++State().silenced;
-  listener_ = Log::AddListener([this](LogLevel level, const std::string& line) {
-    lines_.push_back(line);
-    levels_.push_back(level);
-  });
-}
-
-LogCapture::~LogCapture()
-{
-  Log::RemoveListener(listener_);
-  --State().silenced;
-}
-
-std::vector<std::string> LogCapture::Errors() const
-{
-  std::vector<std::string> errors;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (levels_[i] == LogLevel::Error) {
-      errors.push_back(lines_[i]);
-    }
-  }
-  return errors;
-}
-
-bool LogCapture::Contains(std::string_view fragment) const
-{
-  return std::any_of(lines_.begin(), lines_.end(),
-                     [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-}
-
-}  // namespace engine
+}  // namespace base

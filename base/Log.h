@@ -1,62 +1,51 @@
 #pragma once
-// The process log. Every line goes to standard error (unless silenced) and to the log
-// file when one is set, after every secret the process has learnt has been replaced by
-// a fixed mask: a second line of defence behind the masking at each call site.
-// Listeners see the redacted line too; tests use them to capture expected errors.
-// Main thread only, like the rest of the engine.
+// The process log of the client and the tools: one LogChannel, main thread or any other.
+// Every line has every secret value the process has learnt replaced by a fixed mask: a
+// second line of defence behind the masking at each call site, for which Mask is the one
+// rule (the game's and the SDK's logs apply it to every line they write). Listeners see
+// the redacted line; tests use them, through LogCapture, to capture expected errors.
+// Nothing throws.
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-namespace engine {
+#include "base/LogChannel.h"
 
-enum class LogLevel { Info, Warning, Error };
+namespace base {
 
 class Log {
 public:
-  using Listener = std::function<void(LogLevel, const std::string&)>;
+  using Listener = LogChannel::Listener;
 
   static constexpr std::string_view kMask = "******";
 
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
-  static void Write(LogLevel level, std::string_view text);
+  static void Write(LogLevel level, std::string_view text) { Process().Write(level, text); }
 
-  // A value that must never be shown; short values (under four characters) are not
-  // recorded, since masking them would mangle ordinary text.
-  static void AddSecret(std::string_view value);
-  static std::string Redact(std::string_view text);
+  static void AddSecret(std::string_view value) { Process().AddSecret(value); }
+  static std::string Redact(std::string_view text) { return Process().Redact(text); }
 
-  // Appends to `file` from now on; an empty path closes it.
+  // The text with the value of every secret field replaced by kMask: in a form
+  // ("tPwd=a b&n=1", the value runs to the next '&' or the end of the line) and in JSON
+  // ("session":"x", any value, objects included). A field name counts only as a whole word.
+  static std::string Mask(std::string_view text);
+  // Whether the value of a request or reply field of this name is never shown.
+  static bool IsSecretField(std::string_view name);
+
+  // Appends to `file` from now on; an empty path closes it. A file that cannot be opened
+  // is reported as a warning and the log goes on without it.
   static void SetFile(const std::filesystem::path& file);
-  static void SetStandardError(bool on);
+  static void SetStandardError(bool on) { Process().SetStandardError(on); }
 
-  static int AddListener(Listener listener);
-  static void RemoveListener(int id);
+  static int AddListener(Listener listener) { return Process().AddListener(std::move(listener)); }
+  static void RemoveListener(int id) { Process().RemoveListener(id); }
 
   // Forgets secrets, listeners and the file: for tests that start a fresh process state.
-  static void Reset();
+  static void Reset() { Process().Reset(); }
+
+  static LogChannel& Process();
 };
 
-// Captures the log lines written during its lifetime and keeps them off standard error.
-class LogCapture {
-public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<std::string>& Lines() const { return lines_; }
-  std::vector<std::string> Errors() const;
-  bool Contains(std::string_view fragment) const;
-
-private:
-  std::vector<std::string> lines_;
-  std::vector<LogLevel> levels_;
-  int listener_;
-};
-
-}  // namespace engine
+}  // namespace base

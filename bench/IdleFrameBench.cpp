@@ -8,7 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UICamera.h"
@@ -44,7 +44,7 @@ BENCHMARK(BM_EmptyLoop);
 
 void BM_IdleFrame(benchmark::State& state)
 {
-  engine::LogCapture quiet;
+  base::LogCapture quiet;
   engine::RegisterEngineComponents();
   auto clock = std::make_unique<engine::VirtualClock>();
   engine::VirtualClock* time = clock.get();

@@ -30,7 +30,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
@@ -47,6 +47,7 @@
 #include "game/core/TimeManager.h"
 #include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/GameStartUp.h"
 #include "game/ui/framework/UIManager.h"
 #include "server/Crypto.h"
 #include "server/Server.h"
@@ -208,6 +209,7 @@ void InstallClientServices(const fs::path& device, const PublishedBackEnd& backE
   const fs::path language = device / "assets" / "XML" / (XmlManager::GetLanguageTableName() + ".xml");
   Write(language, R"(<root><group><language id="-1201" name="好"/></group></root>)");
   RegisterGameComponents();
+  GameStartUp::Install();
   GameData::Reset();
   Config::ResetInstance();
   UIManager::ResetRegistry();
@@ -240,7 +242,7 @@ double ClientSeconds(const PublishedBackEnd& backEnd, const fs::path& device)
 
 void BM_UpdateAgainstPlainCurl(benchmark::State& state)
 {
-  engine::LogCapture quiet;
+  base::LogCapture quiet;
   const int count = static_cast<int>(state.range(0));
   const PublishedBackEnd backEnd(count, static_cast<std::size_t>(state.range(1)));
   double plainTotal = 0;

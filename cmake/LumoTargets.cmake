@@ -23,11 +23,26 @@ function(lumo_warnings target)
   endif()
 endfunction()
 
-# A library whose sources are every .cpp below DIR (one class per file pair, so the
-# folder is the list).
-function(lumo_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+# A layer of the project: a static library whose sources are every .cpp below its folders
+# (one class per file pair, so the folders are the list). Its headers are seen through an
+# include root of its own in the build tree, holding a link to each of its folders only
+# (build/layers/game_core/game/core -> <source>/game/core); a target sees its own headers
+# and those of what it links. So every include keeps its source path, and a header of a
+# layer above is not found at all: an arrow pointing up fails to build.
+function(lumo_layer name)
+  cmake_parse_arguments(L "" "" "DIRS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  set(sources)
+  foreach(dir IN LISTS L_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+    get_filename_component(parent ${root}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${dir})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${root})
   lumo_warnings(${name})
 endfunction()

@@ -43,7 +43,7 @@ ChecksumList ChecksumList::Parse(std::string_view text)
     const std::string_view stem = Stem(line.substr(0, comma));
     const std::string_view crcText = line.substr(comma + 1);
     CheckStem(stem, where);
-    const auto crc = ParseDecimal<std::uint32_t>(crcText);
+    const auto crc = base::ParseDecimal<std::uint32_t>(crcText);
     if (!crc) {
       throw FormatError(kSubject, where,
                         "CRC " + FormatError::Quote(crcText) + " is not a decimal unsigned 32-bit integer");

@@ -34,7 +34,7 @@ std::string EntryField(std::size_t entry, std::size_t column)
 template <class T>
 T ParseField(std::string_view field, std::size_t entry, std::size_t column, std::string_view listName)
 {
-  const std::optional<T> value = ParseDecimal<T>(field);
+  const std::optional<T> value = base::ParseDecimal<T>(field);
   if (!value) {
     throw FormatError(std::string(listName), EntryField(entry, column),
                       FormatError::Quote(field) + " is not a decimal " +

@@ -22,7 +22,7 @@ std::int32_t VersionNumber::Parse(std::string_view text)
     }
     const std::string_view part = rest.substr(0, dot);
     // Unsigned on purpose: a sign has no meaning in a version and would alias other numbers.
-    const auto value = ParseDecimal<std::uint32_t>(part);
+    const auto value = base::ParseDecimal<std::uint32_t>(part);
     if (!value) {
       throw FormatError(
           kSubject, FormatError::Quote(text),

@@ -67,7 +67,7 @@ struct ParseState {
       Fail("row has no key attribute");
     }
     const std::string_view keyText = attributes[1];
-    const auto key = ParseDecimal<std::int32_t>(keyText);
+    const auto key = base::ParseDecimal<std::int32_t>(keyText);
     if (!key) {
       Fail("row key " + FormatError::Quote(keyText) + " is not a decimal 32-bit integer");
     }

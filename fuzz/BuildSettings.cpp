@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  engine::Log::SetStandardError(false);
+  base::Log::SetStandardError(false);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     engine::BuildSettings settings = engine::BuildSettings::Parse(text, "fuzz");
@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const engine::EngineError&) {
   }
   // Forget the secrets learnt from this input, so a long run does not grow without bound.
-  engine::Log::Reset();
+  base::Log::Reset();
   return 0;
 }

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  engine::Log::SetStandardError(false);
+  base::Log::SetStandardError(false);
   auto texture = std::make_shared<engine::Texture2D>(4, 4);
   try {
     texture->LoadImage(std::span<const std::uint8_t>(data, size));

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  engine::Log::SetStandardError(false);
+  base::Log::SetStandardError(false);
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("fuzz-preference-store-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);

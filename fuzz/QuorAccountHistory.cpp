@@ -35,7 +35,7 @@ struct Process {
     engine::Services::SetSettings(std::make_unique<engine::BuildSettings>());
     engine::Services::SetPreferences(
         std::make_unique<engine::PreferenceStore>(folder / "data" / "prefs.sqlite"));
-    engine::Log::SetStandardError(false);
+    base::Log::SetStandardError(false);
     QuorSDK::SDKLog::isLog = true;
   }
   ~Process()
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::invalid_argument&) {
   }
   (void)QuorSDK::AccountInfo::ParseShortDate(text);
-  (void)QuorSDK::SDKLog::Mask(text);
+  (void)base::Log::Mask(text);
 
   QuorSDK::QuorSDKData& sdk = QuorSDK::QuorSDKData::Instance();
   QuorSDK::QuorPlayerPref::SetAccountInfo(text);

@@ -28,7 +28,7 @@ void Check(const QuorSDK::QuorFBData& data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   static const bool quiet = [] {
-    engine::Log::SetStandardError(false);
+    base::Log::SetStandardError(false);
     return true;
   }();
   (void)quiet;

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  engine::Log::SetStandardError(false);
+  base::Log::SetStandardError(false);
   Debuger::EnableLog = false;
   const std::string text(reinterpret_cast<const char*>(data), size);
   TimeManager::DateTime date{};

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  engine::Log::SetStandardError(false);
+  base::Log::SetStandardError(false);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     const engine::UIAtlas atlas = engine::UIAtlas::Parse(text, "fuzz");

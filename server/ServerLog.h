@@ -1,38 +1,42 @@
 #pragma once
-// The back end's log. Unlike the client's, it is written from the HTTP worker threads, so
-// every call takes one lock. Each line goes to standard error (unless silenced) and to the
-// log file when one is set, after every secret value handed to AddSecret has been replaced
-// by a fixed mask: a second line of defence, since call sites never log field values.
-// Listeners see the redacted line; they run under the lock and must not log themselves.
+// The back end's log: a channel of its own beside the process log, so that a back end
+// started inside a client test keeps its lines apart from the client's. It masks as every
+// log does (base::Log::Mask, then every value handed to AddSecret) and is written from the
+// HTTP worker threads: one lock serialises lines, and listeners run under it, so they must
+// not log themselves. Standard-error lines start with "lumo-server: ".
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "base/Log.h"
+#include "base/LogChannel.h"
 
 namespace server {
 
 class ServerLog {
 public:
-  enum class Level { Info, Warning, Error };
-  using Listener = std::function<void(Level, const std::string&)>;
+  using Level = base::LogLevel;
+  using Listener = base::LogChannel::Listener;
 
-  static constexpr std::string_view kMask = "******";
+  static constexpr std::string_view kMask = base::Log::kMask;
 
   static void Info(std::string_view text) { Write(Level::Info, text); }
   static void Warning(std::string_view text) { Write(Level::Warning, text); }
   static void Error(std::string_view text) { Write(Level::Error, text); }
-  static void Write(Level level, std::string_view text);
+  static void Write(Level level, std::string_view text) { Channel().Write(level, text); }
 
-  // Values shorter than four characters are not recorded: masking them would mangle text.
-  static void AddSecret(std::string_view value);
-  static std::string Redact(std::string_view text);
+  static void AddSecret(std::string_view value) { Channel().AddSecret(value); }
+  static std::string Redact(std::string_view text) { return Channel().Redact(text); }
 
-  // Appends to `file` from now on; an empty path closes it. Throws when it cannot open.
+  // Appends to `file` from now on; an empty path closes it. Throws std::runtime_error when
+  // it cannot open: a back end must not run without the log it was told to keep.
   static void SetFile(const std::filesystem::path& file);
-  static void SetStandardError(bool on);
+  static void SetStandardError(bool on) { Channel().SetStandardError(on); }
 
-  static int AddListener(Listener listener);
-  static void RemoveListener(int id);
+  static int AddListener(Listener listener) { return Channel().AddListener(std::move(listener)); }
+  static void RemoveListener(int id) { Channel().RemoveListener(id); }
+
+  static base::LogChannel& Channel();
 };
 
 }  // namespace server

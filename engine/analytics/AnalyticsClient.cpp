@@ -13,14 +13,14 @@ namespace {
 nlohmann::json Redacted(const nlohmann::json& value)
 {
   if (value.is_string()) {
-    return Log::Redact(value.get_ref<const std::string&>());
+    return base::Log::Redact(value.get_ref<const std::string&>());
   }
   if (!value.is_object()) {
     return value;
   }
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, member] : value.items()) {
-    out[Log::Redact(key)] = Redacted(member);
+    out[base::Log::Redact(key)] = Redacted(member);
   }
   return out;
 }
@@ -82,7 +82,7 @@ void AnalyticsClient::OnEventEnd(std::string_view name)
 {
   const auto begun = begun_.find(name);
   if (begun == begun_.end()) {
-    Log::Warning("analytics: the timed event \"" + std::string(name) + "\" ends without a begin");
+    base::Log::Warning("analytics: the timed event \"" + std::string(name) + "\" ends without a begin");
     return;
   }
   const std::chrono::milliseconds elapsed = clock_() - begun->second;
@@ -134,10 +134,10 @@ void AnalyticsClient::Record(std::string_view type, nlohmann::json fields)
   ++linesSinceUpload_;
   if (!out_ && !writeFailed_) {
     writeFailed_ = true;
-    Log::Warning("cannot write the analytics file " + file_.string() + ": analytics lines are being lost");
+    base::Log::Warning("cannot write the analytics file " + file_.string() + ": analytics lines are being lost");
   }
   if (debug_) {
-    Log::Info("analytics: " + text);
+    base::Log::Info("analytics: " + text);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The local analytics client: every call appends one JSON object as a line to its file and
 // flushes it, so the record survives a crash. Each line has "time" (milliseconds from the
-// clock, Unix epoch by default) and "type"; every string is passed through Log::Redact first,
+// clock, Unix epoch by default) and "type"; every string is passed through base::Log::Redact first,
 // so no secret the process knows reaches the file. There is no network: UploadNow() records
 // an upload marker. Opening the file throws EngineError; a later failed write only logs a
 // warning, because analytics must never break the flow that reports to it (an error report

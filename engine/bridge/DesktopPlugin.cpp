@@ -51,7 +51,7 @@ std::string ArgumentText(const Value& value)
       return text.str();
     }
     case Value::Kind::String:
-      return "\"" + Log::Redact(value.AsString()) + "\"";
+      return "\"" + base::Log::Redact(value.AsString()) + "\"";
     case Value::Kind::ByteArray:
       return "<" + std::to_string(value.AsBytes().size()) + " bytes>";
   }
@@ -136,7 +136,7 @@ void DesktopPlugin::Record(std::string_view className, std::string_view method,
   for (const Value& arg : args) {
     record.args.push_back(ArgumentText(arg));
   }
-  Log::Info("native plugin: " + record.Text());
+  base::Log::Info("native plugin: " + record.Text());
   calls_.push_back(std::move(record));
 }
 
@@ -233,7 +233,7 @@ std::string DesktopPlugin::LoginAnswer()
   if (settings_.Has(kLoginStateSetting)) {
     state = settings_.GetInt(kLoginStateSetting, kLoginFailed);
   } else {
-    Log::Warning("native plugin: Login fails, the build setting " + std::string(kLoginStateSetting) +
+    base::Log::Warning("native plugin: Login fails, the build setting " + std::string(kLoginStateSetting) +
                  " gives no outside log-in");
   }
   loggedIn_ = state == 0;
@@ -275,7 +275,7 @@ void DesktopPlugin::RegisterFacebook(Plugin& plugin, const std::shared_ptr<Deskt
                        [self, method, needsAppId, body = std::move(body)](const std::vector<Value>& args) {
                          self->Record(kFacebookClass, method, args);
                          if (needsAppId && self->MetaData(std::string(kFacebookAppIdMeta)).empty()) {
-                           Log::Warning("native plugin: " + std::string(kFacebookClass) + "." + method +
+                           base::Log::Warning("native plugin: " + std::string(kFacebookClass) + "." + method +
                                         " ignored, the build has no Facebook app id (setting " +
                                         std::string(kMetaDataPrefix) + std::string(kFacebookAppIdMeta) + ")");
                          } else if (body) {
@@ -293,7 +293,7 @@ void DesktopPlugin::RegisterFacebook(Plugin& plugin, const std::shared_ptr<Deskt
   add("FBGameRequest", {kString}, false, [](DesktopPlugin& desk, const std::vector<Value>&) {
     const std::optional<std::string> friends = desk.settings_.Find(kFacebookInvitedFriendsSetting);
     if (!friends) {
-      Log::Info("native plugin: FBGameRequest not answered (cancelled): the build setting " +
+      base::Log::Info("native plugin: FBGameRequest not answered (cancelled): the build setting " +
                 std::string(kFacebookInvitedFriendsSetting) + " names no invited friends");
       return;
     }
@@ -310,7 +310,7 @@ void DesktopPlugin::AnswerFacebookLogin() const
 {
   const std::optional<std::string> id = settings_.Find(kFacebookUserIdSetting);
   if (!id || id->empty()) {
-    Log::Info("native plugin: FBLogin not answered (cancelled): the build setting " +
+    base::Log::Info("native plugin: FBLogin not answered (cancelled): the build setting " +
               std::string(kFacebookUserIdSetting) + " is not set");
     return;
   }
@@ -353,8 +353,8 @@ void DesktopPlugin::TrackAppsFlyer(const std::string& method, const std::vector<
   std::vector<Value> shown = args;
   if (devKeyArg >= 0) {
     // Registered before anything records it, so no line or file ever holds it in the clear.
-    Log::AddSecret(args[static_cast<std::size_t>(devKeyArg)].AsString());
-    shown[static_cast<std::size_t>(devKeyArg)] = Value(Log::kMask);
+    base::Log::AddSecret(args[static_cast<std::size_t>(devKeyArg)].AsString());
+    shown[static_cast<std::size_t>(devKeyArg)] = Value(base::Log::kMask);
   }
   Record(kAppsFlyerClass, method, shown);
   AnalyticsClient::Attributes attributes{{"method", method}};
@@ -413,7 +413,7 @@ nlohmann::json DesktopPlugin::LoadNotifications() const
     // Keep the bad file for a look later, but let the player's notifications work again.
     const std::filesystem::path aside = path.string() + std::string(kCorruptSuffix);
     std::filesystem::rename(path, aside, error);
-    Log::Warning("native plugin: set aside the notification store " + path.string() + " as " +
+    base::Log::Warning("native plugin: set aside the notification store " + path.string() + " as " +
                  aside.string() + " (" + bad.what() + ")" +
                  (error ? ", and could not move it: " + error.message() : ""));
     if (error) {
@@ -472,7 +472,7 @@ void DesktopPlugin::ClearDueNotifications() const
     const std::string time = entry["time"].get<std::string>();
     const std::optional<std::chrono::system_clock::time_point> due = ParseLocalTime(time);
     if (!due) {
-      Log::Warning("native plugin: notification " + std::to_string(entry["id"].get<int>()) +
+      base::Log::Warning("native plugin: notification " + std::to_string(entry["id"].get<int>()) +
                    " has a time \"" + time + "\" that is not a local date and time; kept");
     }
     const bool shown = due && entry["repeatType"].get<int>() == kNoRepeat && *due <= now;
@@ -487,12 +487,12 @@ Value DesktopPlugin::ReadAssetData(const std::string& path) const
 {
   const auto file = folders_.InPackagedAssets(path);
   if (!file) {
-    Log::Error("readAssetData: refused \"" + path + "\", which is not a path inside the packaged assets");
+    base::Log::Error("readAssetData: refused \"" + path + "\", which is not a path inside the packaged assets");
     return {};
   }
   std::error_code error;
   if (!std::filesystem::is_regular_file(*file, error)) {
-    Log::Info("readAssetData: no asset \"" + path + "\"");
+    base::Log::Info("readAssetData: no asset \"" + path + "\"");
     return {};
   }
   const std::uintmax_t size = std::filesystem::file_size(*file, error);
@@ -525,7 +525,7 @@ int DesktopPlugin::RequiredInt(std::string_view name) const
 void DesktopPlugin::WarnIfUnset(std::string_view name) const
 {
   if (!settings_.Has(name)) {
-    Log::Warning("native plugin: the build setting " + std::string(name) + " is not set");
+    base::Log::Warning("native plugin: the build setting " + std::string(name) + " is not set");
   }
 }
 

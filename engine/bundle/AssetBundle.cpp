@@ -82,7 +82,7 @@ std::vector<std::string> AssetBundle::AssetNames() const
 std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName)
 {
   if (!reader_) {
-    Log::Warning("bundle " + name_ + " is unloaded: no asset " + std::string(assetName));
+    base::Log::Warning("bundle " + name_ + " is unloaded: no asset " + std::string(assetName));
     return nullptr;
   }
   const std::string key = content::ToLowerAscii(assetName);
@@ -91,7 +91,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName)
   }
   const content::BundleAsset* found = reader_->Find(assetName);
   if (found == nullptr) {
-    Log::Info("bundle " + name_ + " has no asset " + std::string(assetName));
+    base::Log::Info("bundle " + name_ + " has no asset " + std::string(assetName));
     return nullptr;
   }
   auto asset = std::make_shared<Asset>(name_, *found);

@@ -164,7 +164,7 @@ private:
     }
     if (!error_.empty()) {
       std::filesystem::remove(temporary_, code);
-      Log::Warning("bundle cache: " + request_->Url() + " not cached: " + error_);
+      base::Log::Warning("bundle cache: " + request_->Url() + " not cached: " + error_);
     }
   }
 
@@ -242,9 +242,9 @@ void BundleCache::Evict(std::string_view url, int version)
   std::error_code code;
   const auto entry = PathFor(url, version);
   if (std::filesystem::remove(entry, code)) {
-    Log::Info("bundle cache: evicted " + entry.filename().string());
+    base::Log::Info("bundle cache: evicted " + entry.filename().string());
   } else if (code) {
-    Log::Warning("bundle cache: cannot evict " + entry.string() + ": " + code.message());
+    base::Log::Warning("bundle cache: cannot evict " + entry.string() + ": " + code.message());
   }
 }
 
@@ -263,7 +263,7 @@ void BundleCache::CleanTemporaries()
   }
   for (const auto& file : leftovers) {
     if (std::filesystem::remove(file, code)) {
-      Log::Info("bundle cache: removed leftover " + file.filename().string());
+      base::Log::Info("bundle cache: removed leftover " + file.filename().string());
     }
   }
 }

@@ -65,7 +65,7 @@ void BundleLoad::OpenCached()
   try {
     Finish(AssetBundle::FromFile(cache_.PathFor(location_, version_), bundleName_), {});
   } catch (const EngineError& e) {
-    Log::Warning("bundle cache entry of " + location_ + " does not open (" + e.what() +
+    base::Log::Warning("bundle cache entry of " + location_ + " does not open (" + e.what() +
                  "); fetching it again");
     cache_.Evict(location_, version_);
     if (refetched_) {

@@ -40,7 +40,7 @@ void InputField::Bind(Binder& binder)
   if (type == "Password" || type == "Standard") {
     contentType = type == "Password" ? ContentType::Password : ContentType::Standard;
   } else {
-    Log::Error("input field " + gameObject().Path() + ": content type \"" + type +
+    base::Log::Error("input field " + gameObject().Path() + ": content type \"" + type +
                "\" is neither Standard nor Password");
   }
   binder.Reference("textComponent", textComponent);

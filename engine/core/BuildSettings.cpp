@@ -75,7 +75,7 @@ BuildSettings BuildSettings::Load(const std::filesystem::path& file)
 {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    Log::Warning("no build settings at " + file.string() + ": every setting takes its default");
+    base::Log::Warning("no build settings at " + file.string() + ": every setting takes its default");
     return {};
   }
   std::ifstream in(file, std::ios::binary);
@@ -143,7 +143,7 @@ void BuildSettings::Store(std::string_view name, std::string_view value, std::st
     }
     const char* fromEnvironment = std::getenv(variable.c_str());
     if (fromEnvironment == nullptr) {
-      Log::Warning("setting \"" + std::string(name) + "\" reads the environment variable " + variable +
+      base::Log::Warning("setting \"" + std::string(name) + "\" reads the environment variable " + variable +
                    ", which is not set: the setting takes its default");
       values_.erase(std::string(name));
       return;
@@ -151,7 +151,7 @@ void BuildSettings::Store(std::string_view name, std::string_view value, std::st
     text = fromEnvironment;
   }
   if (IsSecretName(name)) {
-    Log::AddSecret(text);
+    base::Log::AddSecret(text);
   }
   values_.insert_or_assign(std::string(name), std::move(text));
 }
@@ -218,8 +218,8 @@ bool BuildSettings::GetBool(std::string_view name, bool fallback) const
 
 void BuildSettings::Warn(std::string_view name, std::string_view value, std::string_view wanted) const
 {
-  const std::string shown = IsSecretName(name) ? std::string(Log::kMask) : "\"" + std::string(value) + "\"";
-  Log::Warning("setting \"" + std::string(name) + "\" is " + shown + ", not " + std::string(wanted) +
+  const std::string shown = IsSecretName(name) ? std::string(base::Log::kMask) : "\"" + std::string(value) + "\"";
+  base::Log::Warning("setting \"" + std::string(name) + "\" is " + shown + ", not " + std::string(wanted) +
                ": it takes its default");
 }
 
@@ -227,7 +227,7 @@ std::string BuildSettings::Dump() const
 {
   std::string out;
   for (const auto& [name, value] : values_) {
-    out += name + " = " + (IsSecretName(name) ? std::string(Log::kMask) : value) + "\n";
+    out += name + " = " + (IsSecretName(name) ? std::string(base::Log::kMask) : value) + "\n";
   }
   return out;
 }

@@ -6,7 +6,7 @@
 // A value "env:VARNAME" is read from the environment when loaded, so that a secret need not
 // sit in a file in the clear; an unset variable leaves the setting absent (with a warning).
 // The value of every setting whose name marks a secret (IsSecretName) is handed to
-// Log::AddSecret, and Dump() masks it. Malformed input throws EngineError with the reason.
+// base::Log::AddSecret, and Dump() masks it. Malformed input throws EngineError with the reason.
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -105,7 +105,7 @@ void Engine::ForEachBehaviour(const char* notification, F&& call)
     try {
       call(*component);
     } catch (const std::exception& e) {
-      Log::Error(component->gameObject().Name() + "." + notification + " failed: " + e.what());
+      base::Log::Error(component->gameObject().Name() + "." + notification + " failed: " + e.what());
     }
   }
 }
@@ -156,7 +156,7 @@ void Engine::DeliverMessages()
   for (const Message& message : messages) {
     GameObject* target = GameObject::Find(message.objectName);
     if (target == nullptr) {
-      Log::Warning("SendMessage " + message.method + ": no active object named " + message.objectName);
+      base::Log::Warning("SendMessage " + message.method + ": no active object named " + message.objectName);
       continue;
     }
     bool received = false;
@@ -166,7 +166,7 @@ void Engine::DeliverMessages()
                  [&] { received = component.CallMethod(message.method, message.text) || received; });
     }
     if (!received) {
-      Log::Warning("SendMessage " + message.method + " has no receiver on " + message.objectName);
+      base::Log::Warning("SendMessage " + message.method + " has no receiver on " + message.objectName);
     }
   }
 }

@@ -17,10 +17,10 @@ bool RunGuarded(std::string_view what, F&& call)
     std::forward<F>(call)();
     return true;
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " failed: " + e.what());
+    base::Log::Error(std::string(what) + " failed: " + e.what());
   } catch (...) {
     // Not silent: a throw of a non-exception type is still a failure worth seeing.
-    Log::Error(std::string(what) + " failed with a value that is not an exception");
+    base::Log::Error(std::string(what) + " failed with a value that is not an exception");
   }
   return false;
 }

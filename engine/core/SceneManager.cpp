@@ -79,7 +79,7 @@ void SceneManager::Load(const PendingLoad& load)
 {
   auto factory = std::find_if(factories_.begin(), factories_.end(), [&](const auto& f) { return f.first == load.name; });
   if (factory == factories_.end()) {
-    Log::Error("LoadScene: no scene named " + load.name);
+    base::Log::Error("LoadScene: no scene named " + load.name);
     return;
   }
   if (load.mode == LoadSceneMode::Single) {
@@ -124,7 +124,7 @@ void SceneManager::KeepAcrossLoads(GameObject& object)
     root = root->parent_;
   }
   if (root != &object) {
-    Log::Warning("KeepAcrossLoads: " + object.Name() + " is not a root; keeping its root " + root->Name());
+    base::Log::Warning("KeepAcrossLoads: " + object.Name() + " is not a root; keeping its root " + root->Name());
   }
   root->sceneId_ = GameObject::kKeptScene;
 }

@@ -174,14 +174,14 @@ protected:
     const std::string path = it->get<std::string>();
     GameObject* found = path.starts_with("/") ? root_.FindChild(std::string_view(path).substr(1)) : self_.FindChild(path);
     if (found == nullptr) {
-      Log::Error("template " + source_ + ": " + self_.Path() + " reference " + std::string(name) + " -> " + path +
+      base::Log::Error("template " + source_ + ": " + self_.Path() + " reference " + std::string(name) + " -> " + path +
                  " names no object");
     }
     return found;
   }
   void MissingComponent(std::string_view name, const GameObject& object) override
   {
-    Log::Error("template " + source_ + ": reference " + std::string(name) + " -> " + object.Path() +
+    base::Log::Error("template " + source_ + ": reference " + std::string(name) + " -> " + object.Path() +
                " lacks the component it needs");
   }
 
@@ -220,7 +220,7 @@ private:
       return nullptr;
     }
     if (!check(*it)) {
-      Log::Error("template " + source_ + ": " + self_.Path() + " property " + std::string(name) + " must be " +
+      base::Log::Error("template " + source_ + ": " + self_.Path() + " property " + std::string(name) + " must be " +
                  expected);
       return nullptr;
     }
@@ -260,7 +260,7 @@ GameObject* Build(const json& node, GameObject* parent, std::vector<PendingBind>
       const std::string type = entry["type"].get<std::string>();
       std::unique_ptr<Component> component = ComponentRegistry::Instance().Create(type);
       if (!component) {
-        Log::Error("template " + source + ": " + object->Path() + " names the unknown component " + type);
+        base::Log::Error("template " + source + ": " + object->Path() + " names the unknown component " + type);
         continue;
       }
       if (entry.contains("enabled")) {

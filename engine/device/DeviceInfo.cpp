@@ -198,7 +198,7 @@ std::optional<std::string> MachineId(const std::filesystem::path& machineIdFile)
 std::string StoredRandomIdentifier(const std::filesystem::path& persistentData)
 {
   if (persistentData.empty()) {
-    Log::Warning("no data folder for the device identifier: it holds for this run only");
+    base::Log::Warning("no data folder for the device identifier: it holds for this run only");
     return RandomHex();
   }
   const std::filesystem::path file = persistentData / DeviceInfo::kIdentifierFile;
@@ -212,7 +212,7 @@ std::string StoredRandomIdentifier(const std::filesystem::path& persistentData)
   out << id << '\n';
   out.flush();
   if (!out) {
-    Log::Warning("cannot keep the device identifier in " + file.string() + ": it holds for this run only");
+    base::Log::Warning("cannot keep the device identifier in " + file.string() + ": it holds for this run only");
   }
   return id;
 }

@@ -25,7 +25,7 @@ void CreateFolder(const std::filesystem::path& folder, std::string_view role)
 
 std::optional<std::filesystem::path> Refuse(std::string_view relative, std::string_view reason)
 {
-  Log::Warning("refusing the path \"" + std::string(relative) + "\": " + std::string(reason));
+  base::Log::Warning("refusing the path \"" + std::string(relative) + "\": " + std::string(reason));
   return std::nullopt;
 }
 

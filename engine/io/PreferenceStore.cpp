@@ -84,7 +84,7 @@ void PreferenceStore::OpenOrSetAside()
     Open();
     return;
   } catch (const CorruptDatabaseError& error) {
-    Log::Warning(error.what());
+    base::Log::Warning(error.what());
   }
   Close();
   SetAsideCorruptFile();
@@ -192,7 +192,7 @@ void PreferenceStore::SetAsideCorruptFile() const
       std::filesystem::rename(journal, journalAside, ec);
     }
   }
-  Log::Warning("preference store " + file_.string() + " was moved to " + aside.string() +
+  base::Log::Warning("preference store " + file_.string() + " was moved to " + aside.string() +
                "; starting with no saved values");
 }
 
@@ -281,7 +281,7 @@ int PreferenceStore::GetInt(std::string_view key, int fallback) const
   }
   // Only an edited file can hold more than an int; the store never writes it.
   if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) {
-    Log::Warning("preference \"" + std::string(key) + "\" holds an integer out of range");
+    base::Log::Warning("preference \"" + std::string(key) + "\" holds an integer out of range");
     return fallback;
   }
   return static_cast<int>(stored);

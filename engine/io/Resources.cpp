@@ -63,7 +63,7 @@ const std::vector<std::filesystem::path>& Resources::Folders() { return State().
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path, const std::vector<std::string>& extensions)
 {
   if (!IsSafeRelative(path)) {
-    Log::Error("resource path refused: " + std::string(path));
+    base::Log::Error("resource path refused: " + std::string(path));
     return std::nullopt;
   }
   for (const auto& folder : State().folders) {
@@ -82,7 +82,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
 {
   auto file = Locate(path, {"", ".txt", ".json", ".bytes"});
   if (!file) {
-    Log::Warning("resource not found: " + std::string(path));
+    base::Log::Warning("resource not found: " + std::string(path));
     return std::nullopt;
   }
   return ReadAll(*file);
@@ -96,7 +96,7 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path)
   }
   auto file = Locate(path, {".json"});
   if (!file) {
-    Log::Error("template not found: " + std::string(path));
+    base::Log::Error("template not found: " + std::string(path));
     return nullptr;
   }
   auto text = ReadAll(*file);
@@ -105,7 +105,7 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path)
     cache.emplace(std::string(path), loaded);
     return loaded;
   } catch (const EngineError& e) {
-    Log::Error(e.what());
+    base::Log::Error(e.what());
     return nullptr;
   }
 }
@@ -114,12 +114,12 @@ std::optional<std::vector<std::shared_ptr<const Template>>> Resources::LoadScene
 {
   auto file = Locate(path, {".json"});
   if (!file) {
-    Log::Error("scene file not found: " + std::string(path));
+    base::Log::Error("scene file not found: " + std::string(path));
     return std::nullopt;
   }
   const auto root = nlohmann::json::parse(ReadAll(*file).value_or(""), nullptr, false);
   if (root.is_discarded() || !root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
-    Log::Error("scene file " + std::string(path) + " must be an object with an \"objects\" array");
+    base::Log::Error("scene file " + std::string(path) + " must be an object with an \"objects\" array");
     return std::nullopt;
   }
   std::vector<std::shared_ptr<const Template>> objects;
@@ -128,7 +128,7 @@ std::optional<std::vector<std::shared_ptr<const Template>>> Resources::LoadScene
       objects.push_back(Template::FromJson(node, std::string(path)));
     }
   } catch (const EngineError& e) {
-    Log::Error(e.what());
+    base::Log::Error(e.what());
     return std::nullopt;
   }
   return objects;

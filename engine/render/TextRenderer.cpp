@@ -72,7 +72,7 @@ void DescribeInto(const GameObject& object, int depth, std::vector<std::string>&
     line += " <" + sprite->atlas + ":" + sprite->spriteName + ">";
   }
   if (const auto* input = object.GetComponent<UIInput>()) {
-    line += " [input \"" + (input->isPassword ? std::string(input->value.empty() ? "" : Log::kMask) : input->value) + "\"]";
+    line += " [input \"" + (input->isPassword ? std::string(input->value.empty() ? "" : base::Log::kMask) : input->value) + "\"]";
   }
   if (const auto* button = object.GetComponent<UIButton>()) {
     line += button->isEnabled ? " [button]" : " [button, disabled]";

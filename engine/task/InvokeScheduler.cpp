@@ -11,7 +11,7 @@ namespace engine {
 void InvokeScheduler::Add(Component& owner, std::string_view method, double delay, double repeatRate)
 {
   if (owner.Methods().FindPlain(method) == nullptr) {
-    Log::Error("Invoke: no method named " + std::string(method) + " on " + owner.Name());
+    base::Log::Error("Invoke: no method named " + std::string(method) + " on " + owner.Name());
     return;
   }
   calls_.push_back({nextId_++, owner.Life(), &owner, std::string(method), time_.time + delay, repeatRate});

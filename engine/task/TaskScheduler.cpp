@@ -123,9 +123,9 @@ void TaskScheduler::Resume(Entry& entry)
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      Log::Error("task " + (entry.name.empty() ? std::string("(unnamed)") : entry.name) + " failed: " + e.what());
+      base::Log::Error("task " + (entry.name.empty() ? std::string("(unnamed)") : entry.name) + " failed: " + e.what());
     } catch (...) {
-      Log::Error("task " + entry.name + " failed with a value that is not an exception");
+      base::Log::Error("task " + entry.name + " failed with a value that is not an exception");
     }
   }
 }
@@ -145,7 +145,7 @@ void TaskScheduler::Tick()
     try {
       ready = Ready(entry);
     } catch (const std::exception& e) {
-      Log::Error("the wait condition of task " + entry.name + " failed: " + e.what());
+      base::Log::Error("the wait condition of task " + entry.name + " failed: " + e.what());
       entry.cancelled = true;
       continue;
     }

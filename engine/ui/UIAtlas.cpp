@@ -59,13 +59,13 @@ std::shared_ptr<const UIAtlas> UIAtlas::Load(std::string_view path)
 {
   auto text = Resources::LoadText(path);
   if (!text) {
-    Log::Error("atlas not found: " + std::string(path));
+    base::Log::Error("atlas not found: " + std::string(path));
     return nullptr;
   }
   try {
     return std::make_shared<const UIAtlas>(Parse(*text, std::string(path)));
   } catch (const EngineError& e) {
-    Log::Error(e.what());
+    base::Log::Error(e.what());
     return nullptr;
   }
 }

@@ -35,7 +35,7 @@ bool UIButton::RunOperation(GameObject& from, const std::string& operation)
 {
   const auto dot = operation.find('.');
   if (dot == std::string::npos) {
-    Log::Error("button operation " + operation + " must read CLASS.METHOD");
+    base::Log::Error("button operation " + operation + " must read CLASS.METHOD");
     return false;
   }
   const std::string className = operation.substr(0, dot);
@@ -46,12 +46,12 @@ bool UIButton::RunOperation(GameObject& from, const std::string& operation)
         if (component->CallMethod(method)) {
           return true;
         }
-        Log::Error("button operation " + operation + ": " + className + " has no operation " + method);
+        base::Log::Error("button operation " + operation + ": " + className + " has no operation " + method);
         return false;
       }
     }
   }
-  Log::Error("button operation " + operation + ": no " + className + " above " + from.Path());
+  base::Log::Error("button operation " + operation + ": no " + className + " above " + from.Path());
   return false;
 }
 

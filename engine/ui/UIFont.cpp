@@ -33,13 +33,13 @@ std::shared_ptr<const UIFont> UIFont::Load(std::string_view path)
 {
   auto text = Resources::LoadText(path);
   if (!text) {
-    Log::Error("font not found: " + std::string(path));
+    base::Log::Error("font not found: " + std::string(path));
     return nullptr;
   }
   try {
     return std::make_shared<const UIFont>(Parse(*text, std::string(path)));
   } catch (const EngineError& e) {
-    Log::Error(e.what());
+    base::Log::Error(e.what());
     return nullptr;
   }
 }

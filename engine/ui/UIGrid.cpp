@@ -23,7 +23,7 @@ void UIGrid::Reposition()
 {
   const bool vertical = arrangement == "vertical";
   if (!vertical && arrangement != "horizontal") {
-    Log::Warning("grid " + gameObject().Path() + ": unknown arrangement " + arrangement +
+    base::Log::Warning("grid " + gameObject().Path() + ": unknown arrangement " + arrangement +
                  ", laid out horizontally");
   }
   std::vector<GameObject*> cells;

@@ -18,7 +18,7 @@ bool UISprite::MakePixelPerfect()
   const auto data = UIAtlas::Load(atlas);
   const UIAtlas::Sprite* sprite = data != nullptr ? data->Find(spriteName) : nullptr;
   if (sprite == nullptr) {
-    Log::Warning("sprite " + spriteName + " not in atlas " + atlas + ": size kept");
+    base::Log::Warning("sprite " + spriteName + " not in atlas " + atlas + ": size kept");
     return false;
   }
   width = sprite->width;

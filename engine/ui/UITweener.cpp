@@ -15,7 +15,7 @@ void UITweener::Bind(Binder& binder)
     if (auto named = CurveFromName(curveName)) {
       curve = *named;
     } else {
-      Log::Warning("tween curve " + curveName + " unknown: linear used");
+      base::Log::Warning("tween curve " + curveName + " unknown: linear used");
     }
   }
 }

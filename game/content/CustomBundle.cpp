@@ -152,6 +152,6 @@ void CustomBundle::CheckCacheBundleCount()
     it->second->RealUnload(false);
   }
   if (bundleNameList.size() > limit) {
-    engine::Log::Warning(" assetbundle 缓存数量超过最大值！ " + std::to_string(index));
+    base::Log::Warning(" assetbundle 缓存数量超过最大值！ " + std::to_string(index));
   }
 }

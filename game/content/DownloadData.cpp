@@ -33,9 +33,9 @@ void DownloadData::SetDownServer(std::string url)
   const std::size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
   if (at != std::string::npos && at > authority) {
     const std::string user = url.substr(authority, at - authority);
-    engine::Log::AddSecret(user);
+    base::Log::AddSecret(user);
     if (const std::size_t colon = user.find(':'); colon != std::string::npos && colon + 1 < user.size()) {
-      engine::Log::AddSecret(user.substr(colon + 1));
+      base::Log::AddSecret(user.substr(colon + 1));
     }
   }
   if (!url.empty() && url.back() != '/') {

@@ -20,8 +20,8 @@
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
 #include "game/core/InstanceManager.h"
-#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
+#include "game/core/StartUpReport.h"
 #include "game/core/ValueTool.h"
 
 namespace {
@@ -147,7 +147,7 @@ void DownloadManager::CheckDependent(const std::string& dn, downHandler dh)
   const std::vector<std::string> files =
       bundleManifest->AllDependencies(content::ToLowerAscii(dn) + DownloadData::PACKAGE);
   if (files.size() > kManyDependencies) {
-    engine::Log::Warning("dependens > 50 " + dn);
+    base::Log::Warning("dependens > 50 " + dn);
   }
   std::vector<std::shared_ptr<CustomBundle>> records;
   for (const std::string& file : files) {
@@ -223,7 +223,7 @@ engine::Task DownloadManager::LoadTask(std::string dn)
   if (!loaded && !(record && record->isDownloaded)) {
     if (SameName(dn, DownloadData::PlatformName())) {
       // Start-up goes on without a manifest; later requests load without dependencies.
-      Logo::manifestLoadOK = true;
+      StartUpReport::ManifestLoaded();
     } else {
       const std::string& what = url.empty() ? dn : url;  // no URL when the source could not be chosen
       Debuger::LogError(what + " " + error);
@@ -508,7 +508,7 @@ void DownloadManager::OnBundleManifestLoaded(engine::Object* /*result*/)
   // The manifest bundle stays loaded; it is only no longer a held main bundle.
   manifestBundle_ = held->second;
   saveList.erase(held);
-  Logo::manifestLoadOK = true;
+  StartUpReport::ManifestLoaded();
 }
 
 void DownloadManager::ResetStatics()

@@ -6,7 +6,7 @@
 #include "engine/ui/UILabel.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
-#include "game/screens/GameYTools.h"
+#include "game/core/GameText.h"
 
 void LanguageLabel::OnEnable()
 {
@@ -16,7 +16,7 @@ void LanguageLabel::OnEnable()
     return;
   }
   if (auto* label = gameObject().GetComponent<engine::UILabel>()) {
-    label->text = GameYTools::GetLanguage(-lid);
+    label->text = GameText::Get(-lid);
   } else {
     Debuger::LogError("LanguageLabel on " + gameObject().Name() + " has no label");
   }

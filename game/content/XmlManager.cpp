@@ -20,10 +20,10 @@
 #include "game/content/DownloadData.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
-#include "game/startup/LogoPanel.h"
 #include "game/core/SaveManager.h"
+#include "game/core/StartUpReport.h"
 #include "game/net/NetData.h"
-#include "game/screens/GameYTools.h"
+#include "game/core/GameText.h"
 
 namespace {
 
@@ -56,27 +56,13 @@ std::string ForLog(const std::string& url)
   if (at == std::string::npos || (slash != std::string::npos && slash < at)) {
     return url;
   }
-  return url.substr(0, hostStart) + std::string(engine::Log::kMask) + url.substr(at);
-}
-
-void SetLogoState(int state)
-{
-  if (LogoPanel* panel = LogoPanel::instance()) {
-    panel->nowState = state;
-  }
-}
-
-void SetLogoProgress(float now, float max)
-{
-  if (LogoPanel* panel = LogoPanel::instance()) {
-    panel->SetPrograss(now, max);
-  }
+  return url.substr(0, hostStart) + std::string(base::Log::kMask) + url.substr(at);
 }
 
 void LogWarning(const std::string& text)
 {
   if (Debuger::EnableLog) {
-    engine::Log::Warning(Debuger::Mask(text));
+    base::Log::Warning(base::Log::Mask(text));
   }
 }
 
@@ -276,7 +262,7 @@ engine::Task XmlManager::CheckTable()
       }
     }
     const std::string id = NetData::table_version_id;
-    SetLogoState(kStateTableCheck);
+    StartUpReport::Stage(kStateTableCheck);
 
     const std::filesystem::path archive = ArchivePath();
     std::error_code ignored;
@@ -291,7 +277,7 @@ engine::Task XmlManager::CheckTable()
       engine::Engine::Require().Http().Start(request);
       download_ = request;
       while (!request->IsDone()) {
-        SetLogoProgress(static_cast<float>(request->DownloadedBytes()) / 1024,
+        StartUpReport::Progress(static_cast<float>(request->DownloadedBytes()) / 1024,
                         static_cast<float>(request->TotalBytes()) / 1024);
         co_await engine::NextFrame();
       }
@@ -311,7 +297,7 @@ engine::Task XmlManager::CheckTable()
     }
 
     nowCount = 0;
-    SetLogoState(kStateTableLoad);
+    StartUpReport::Stage(kStateTableLoad);
     if (isLoaded) {
       Finish(id);
       co_return;
@@ -357,7 +343,7 @@ engine::Task XmlManager::DownLoadXml()
       ++nowCount;
       pending[static_cast<std::size_t>(*type)] = false;
     }
-    SetLogoProgress(static_cast<float>(nowCount), static_cast<float>(MaxCount));
+    StartUpReport::Progress(static_cast<float>(nowCount), static_cast<float>(MaxCount));
     co_await engine::NextFrame();
   }
 
@@ -375,7 +361,7 @@ engine::Task XmlManager::DownLoadXml()
       Debuger::LogError(kTypeNames[i]);
     }
   }
-  GameYTools::ShowHead(kMissingTablesTip);
+  GameText::ShowHead(kMissingTablesTip);
   lastLoad_ = LoadResult::CountMismatch;
 }
 
@@ -392,6 +378,6 @@ void XmlManager::DropBadArchive(const std::string& what, const std::string& reas
   std::error_code ignored;
   std::filesystem::remove(ArchivePath(), ignored);
   Debuger::LogError("表格加载失败 " + what + ": " + reason + "; the archive is deleted and fetched again");
-  GameYTools::ShowHead(kBrokenTablesTip);
+  GameText::ShowHead(kBrokenTablesTip);
   lastLoad_ = LoadResult::BadData;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/EngineError.h"
 #include "game/core/Debuger.h"
 #include "game/core/ErrorReport.h"
-#include "game/screens/GameYTools.h"
+#include "game/core/GameText.h"
 
 void EventDispatcher::AddTo(std::map<int, std::vector<eventHandler>>& pool, int id, const eventHandler& eh)
 {
@@ -103,6 +103,6 @@ void EventDispatcher::CallGuarded(int id, const eventHandler& handler, const Eve
   } catch (const std::exception& e) {
     ErrorReport::Send(std::to_string(id), e);
     Debuger::LogError(ErrorReport::FullText(e));
-    GameYTools::ShowHead(GameYTools::GetLanguage(-41461));
+    GameText::ShowHead(GameText::Get(-41461));
   }
 }

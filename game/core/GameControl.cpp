@@ -5,12 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/task/Wait.h"
-#include "game/content/DownloadManager.h"
-#include "game/startup/VersionManager.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
-#include "game/startup/SDKManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/ScreenFade.h"
 
@@ -42,7 +39,7 @@ engine::Task GameControl::ShowTime()
 {
   co_await engine::NextFrame();
   Init();
-  SDKManager::instance()->AskType();
+  RunStep(startSteps.afterInit, "afterInit");
 }
 
 void GameControl::Init()
@@ -50,7 +47,16 @@ void GameControl::Init()
   engine::DontDestroyOnLoad(&gameObject());
   SetQuality();
   GameData::Init();
-  VersionManager::instance()->Init();
+  RunStep(startSteps.init, "init");
+}
+
+void GameControl::RunStep(const std::function<void()>& step, const char* name)
+{
+  if (!step) {
+    Debuger::LogError(std::string("the root object has no start step ") + name + " plugged in");
+    return;
+  }
+  step();
 }
 
 void GameControl::SetQuality()
@@ -80,8 +86,10 @@ engine::Task GameControl::ChangeScene(std::vector<std::string> asn)
     }
   }
   if (nowScene) {
-    if (DownloadManager* downloads = DownloadManager::instance()) {
-      downloads->Clear(*nowScene, false);
+    if (startSteps.leaveScene) {
+      startSteps.leaveScene(*nowScene);
+    } else {
+      Debuger::LogError("the root object has no start step leaveScene plugged in");
     }
   }
   co_await engine::NextFrame();

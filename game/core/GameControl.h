@@ -2,7 +2,10 @@
 // The root object of the game, one per process, kept across scene loads. Every manager
 // is a component on its object. It starts the whole system one frame after it is
 // created (ShowTime), sets the frame rate and quality, changes scenes, and tells
-// analytics when the process ends.
+// analytics when the process ends. The managers that the start and a scene change call
+// sit above the core: the start-up layer plugs those steps in (GameStartUp::Install)
+// before the root object is created; a step left empty is skipped with a log line.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +23,13 @@ public:
   // Every manager, appended when it is created; nothing iterates it.
   static inline std::vector<ManagerInterface*> managerList;
 
+  struct StartSteps {
+    std::function<void()> init;       // the end of Init: the version step starts the managers
+    std::function<void()> afterInit;  // after Init, in ShowTime: the SDK's platform question
+    std::function<void(const std::string& scene)> leaveScene;  // drops the left scene's bundles
+  };
+  static inline StartSteps startSteps;
+
   engine::Ref<engine::GameObject> mUIRoot;
   engine::Ref<engine::GameObject> tex;
   std::optional<std::string> nowScene;
@@ -35,6 +45,7 @@ public:
   void Bind(engine::Binder& binder) override;
 
 private:
+  static void RunStep(const std::function<void()>& step, const char* name);
   engine::Task ShowTime();
   engine::Task ChangeScene(std::vector<std::string> asn);
 };

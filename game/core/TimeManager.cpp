@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/Debuger.h"
-#include "game/screens/GameYTools.h"
+#include "game/core/GameText.h"
 
 namespace {
 
@@ -185,24 +185,24 @@ std::string TimeManager::DateStringFromNow(DateTime now, std::int64_t t)
     return FormatDate(date, kShortDateFormat);
   }
   if (span > 30 * kDayMs) {
-    return GameYTools::GetLanguage(-40997);
+    return GameText::Get(-40997);
   }
   if (span > 14 * kDayMs) {
-    return GameYTools::GetLanguage(-40998);
+    return GameText::Get(-40998);
   }
   if (span > 7 * kDayMs) {
-    return GameYTools::GetLanguage(-40999);
+    return GameText::Get(-40999);
   }
   if (span > kDayMs) {
-    return GameYTools::GetLanguage(-41000, {span / kDayMs});
+    return GameText::Get(-41000, {span / kDayMs});
   }
   if (span > 3600000) {
-    return GameYTools::GetLanguage(-41001, {span / 3600000});
+    return GameText::Get(-41001, {span / 3600000});
   }
   if (span > 60000) {
-    return GameYTools::GetLanguage(-41002, {span / 60000});
+    return GameText::Get(-41002, {span / 60000});
   }
-  return GameYTools::GetLanguage(-41003, {span / 1000});
+  return GameText::Get(-41003, {span / 1000});
 }
 
 int TimeManager::SecondOfDay(DateTime date)

@@ -7,9 +7,8 @@
 #include "content_formats/DataRow.h"
 #include "content_formats/DataTable.h"
 #include "game/content/XmlManager.h"
-#include "game/model/DecimalText.h"
 #include "game/model/ModelError.h"
-#include "game/screens/GameYTools.h"
+#include "game/core/GameText.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ std::string_view Cell(const content::DataRow& row, int id, std::string_view colu
 int NumberCell(const content::DataRow& row, int id, std::string_view column)
 {
   const std::string what = "item " + std::to_string(id) + " " + std::string(column);
-  return DecimalText::ParseOrThrow(Cell(row, id, column), what);
+  return ModelError::ReadDecimal(Cell(row, id, column), what);
 }
 
 }  // namespace
@@ -43,9 +42,9 @@ ItemData::ItemData(int id, int num) : itemTemplateId(id), count(num)
   }
   itemSmallType = NumberCell(*row, id, "type");
   itemBigType = BigTypeOf(itemSmallType);
-  name = GameYTools::GetLanguage(NumberCell(*row, id, "name_i18n"));
+  name = GameText::Get(NumberCell(*row, id, "name_i18n"));
   icon = std::string(Cell(*row, id, "icon"));
-  description_i18n = GameYTools::GetLanguage(NumberCell(*row, id, "description_i18n"));
+  description_i18n = GameText::Get(NumberCell(*row, id, "description_i18n"));
   iShopShow = NumberCell(*row, id, "itemshow") == 1;
   price = NumberCell(*row, id, "price");
   if (const std::optional<std::string_view> bg = row->Find("bg_pic")) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <utility>
 
 #include "content_formats/DataTable.h"
@@ -9,8 +10,8 @@
 #include "base/Log.h"
 #include "engine/core/Services.h"
 #include "game/content/XmlManager.h"
-#include "game/model/DecimalText.h"
 #include "game/model/ModelError.h"
+#include "game/net/NetData.h"
 
 namespace {
 
@@ -24,6 +25,17 @@ std::mt19937& Random()
 
 }  // namespace
 
+NetWorkManager::Parameters PlayerData::CommonParameters()
+{
+  if (!NetData::playerData || !NetData::playerData->accountData) {
+    throw std::logic_error("a request with the common fields needs a logged-in player");
+  }
+  const AccountData& account = *NetData::playerData->accountData;
+  return {{"accountId", account.id},
+          {"session", account.session},
+          {"tLanguageEnum", std::to_string(static_cast<int>(XmlManager::GetSystemLanguage()))}};
+}
+
 std::shared_ptr<PlayerData> PlayerData::FromLogin(const LoginData& reply)
 {
   auto player = std::make_shared<PlayerData>();
@@ -35,10 +47,10 @@ std::shared_ptr<PlayerData> PlayerData::FromLogin(const LoginData& reply)
 
 void PlayerData::Init(const LoginData& reply)
 {
-  const int diamond = DecimalText::ParseOrThrow(accountData->diamond, "the account's diamond");
+  const int diamond = ModelError::ReadDecimal(accountData->diamond, "the account's diamond");
   std::string babyName = accountData->babyName.empty() ? DefaultPetName() : accountData->babyName;
   // The session goes out with every request: keep it out of every log line from here on.
-  engine::Log::AddSecret(accountData->session);
+  base::Log::AddSecret(accountData->session);
   resNum = {{GameY::ResType::Diamond, diamond}};
   mPhotoList = reply.postCard;
   accountData->babyName = std::move(babyName);
@@ -99,7 +111,7 @@ void PlayerData::GetLumoNowPos()
 
 LumoState PlayerData::NowPos() const
 {
-  if (DecimalText::ParseOrThrow(accountData->inTravel, "the account's inTravel") != 0) {
+  if (ModelError::ReadDecimal(accountData->inTravel, "the account's inTravel") != 0) {
     return LumoState::none;
   }
   std::uniform_int_distribution<int> activity(static_cast<int>(LumoState::chifan),
@@ -112,7 +124,7 @@ std::string PlayerData::DefaultPetName()
   if (std::optional<std::string> name = engine::Services::Settings().Find(kDefaultPetNameSetting)) {
     return *name;
   }
-  engine::Log::Warning("no setting " + std::string(kDefaultPetNameSetting) + ", the pet is called " +
+  base::Log::Warning("no setting " + std::string(kDefaultPetNameSetting) + ", the pet is called " +
                        std::string(kFallbackPetName));
   return std::string(kFallbackPetName);
 }

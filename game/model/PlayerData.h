@@ -25,6 +25,7 @@
 #include "game/model/LumoState.h"
 #include "game/model/PlayerBase.h"
 #include "game/model/PostCard.h"
+#include "game/net/NetWorkManager.h"
 
 class PlayerData : public PlayerBase {
 public:
@@ -52,6 +53,12 @@ public:
 
   // A model of an accepted login reply: shares its account, copies its farm, then Init.
   static std::shared_ptr<PlayerData> FromLogin(const LoginData& reply);
+
+  // The fields every request after the game login starts with, in this order:
+  // "accountId", "session", "tLanguageEnum" (the language in use, decimal), taken from the
+  // logged-in player (NetData::playerData). Throws std::logic_error when no player is logged
+  // in (no such request may be sent then).
+  static NetWorkManager::Parameters CommonParameters();
 
   // After accountData and mFarmDataList are set: the diamond counter from the account,
   // the reply's post cards, and the default pet name for an unnamed pet.

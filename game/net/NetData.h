@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "game/model/PlayerData.h"
-
 namespace engine {
 class BuildSettings;
 }
+
+// The model sits above the request channel: code that reads the player includes it.
+class PlayerData;
 
 class NetData {
 public:

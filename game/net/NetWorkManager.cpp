@@ -12,10 +12,7 @@
 #include "engine/net/RequestWait.h"
 #include "engine/net/WWWForm.h"
 #include "engine/net/WebRequest.h"
-#include "game/content/XmlManager.h"
 #include "game/core/Debuger.h"
-#include "game/model/AccountData.h"
-#include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/ConnectPanel.h"
@@ -35,7 +32,7 @@ std::string ShownValue(const std::string& name, const std::string& value)
     }
   }
   const std::string field = name + "=" + value;
-  if (Debuger::Mask(field) != field) {
+  if (base::Log::Mask(field) != field) {
     return std::string(NetWorkManager::kLogMask);
   }
   return value;
@@ -56,7 +53,7 @@ std::string JoinFields(const NetWorkManager::Parameters& parameters, std::string
 void LogLine(const std::string& line)
 {
   if (Debuger::EnableLog) {
-    engine::Log::Info(line);
+    base::Log::Info(line);
   }
 }
 
@@ -90,24 +87,13 @@ bool NetWorkManager::IsLoginUrl(std::string_view url)
   return false;
 }
 
-NetWorkManager::Parameters NetWorkManager::CommonParameters()
-{
-  if (!NetData::playerData || !NetData::playerData->accountData) {
-    throw std::logic_error("a request with the common fields needs a logged-in player");
-  }
-  const AccountData& account = *NetData::playerData->accountData;
-  return {{"accountId", account.id},
-          {"session", account.session},
-          {"tLanguageEnum", std::to_string(static_cast<int>(XmlManager::GetSystemLanguage()))}};
-}
-
 void NetWorkManager::SendHttp(const std::string& url, const Parameters& parameters)
 {
   engine::WWWForm form;
   for (const auto& [name, value] : parameters) {
     form.AddField(name, value);
     if (std::find(kMaskedFields.begin(), kMaskedFields.end(), name) != kMaskedFields.end()) {
-      engine::Log::AddSecret(value);
+      base::Log::AddSecret(value);
     }
   }
   auto request = engine::WebRequest::Post(url, form);
@@ -124,7 +110,7 @@ engine::Task NetWorkManager::ReceiveHttp(std::shared_ptr<engine::WebRequest> req
   if (!request->Error().empty()) {
     // Written before the handlers run: an engine-level failure of a handler leaves
     // DoEvent by an exception, and the transport error must still be on record.
-    engine::Log::Error(Debuger::Mask(request->Error() + " url: " + url));
+    base::Log::Error(base::Log::Mask(request->Error() + " url: " + url));
     DoEvent(EVENT_HTTPRECEIVE, std::nullopt);
     co_return;
   }

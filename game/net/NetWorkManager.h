@@ -47,11 +47,6 @@ public:
   // EVENT_HTTPRECEIVE. An empty list posts an empty form.
   void SendHttp(const std::string& url, const Parameters& parameters = {});
 
-  // The fields every request after the game login starts with, in this order:
-  // "accountId", "session", "tLanguageEnum" (the language in use, decimal). Throws
-  // std::logic_error when no player is logged in (no such request may be sent then).
-  static Parameters CommonParameters();
-
   // Ends the network session: drops every pending reply handler (the saved registrations
   // come back), clears NetData::Connected and closes the wait panel (ConnectPanel) if it
   // is shown. A reply still in flight then reaches no handler.

@@ -18,6 +18,7 @@
 #include "game/core/Config.h"
 #include "game/core/GetStreamingAssets.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/GameStartUp.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options))
     }
   });
   RegisterGameComponents();
+  GameStartUp::Install();
   RegisterScenes();
   if (options_.text || options_.script) {
     frontEnd_ = std::make_unique<TextFrontEnd>(*engine_, stdout);
@@ -75,14 +77,14 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options))
 ClientApp::~ClientApp()
 {
   engine_.reset();
-  engine::Log::SetFile({});
+  base::Log::SetFile({});
 }
 
 void ClientApp::InstallServices()
 {
   auto folders = std::make_unique<engine::Folders>(options_.assets, options_.data, options_.data / "cache");
   folders->EnsureWritable();
-  engine::Log::SetFile(options_.data / "client.log");
+  base::Log::SetFile(options_.data / "client.log");
 
   auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Load(options_.assets / "settings.json"));
   for (const std::string& assignment : options_.settings) {

@@ -42,7 +42,7 @@ One_YesNoBox* GameUIMessageBox::ShowYesNoBox(const std::string& title, const std
     engine::GameObject* made = oneYesNoBox != nullptr ? oneYesNoBox->Instantiate(&gameObject()) : nullptr;
     box = made != nullptr ? made->GetComponent<One_YesNoBox>() : nullptr;
     if (box == nullptr) {
-      engine::Log::Error("yes/no box template missing or without One_YesNoBox: question \"" + str +
+      base::Log::Error("yes/no box template missing or without One_YesNoBox: question \"" + str +
                          "\" not asked");
       ButtonClose();
       return nullptr;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -11,34 +10,12 @@
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UIPanel.h"
+#include "game/core/Debuger.h"
+#include "game/core/GameText.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 
-#include "game/content/XmlManager.h"
-#include "game/core/Debuger.h"
-#include "game/ui/framework/UIManager.h"
-
 namespace {
-
-// The text of language row n with every backslash-n turned into a line feed.
-std::optional<std::string> FindLanguage(int n)
-{
-  auto text = XmlManager::GetValue(XmlManager::XmlType::language, n, "name");
-  if (!text) {
-    Debuger::LogError("language no id:" + std::to_string(n));
-    return std::nullopt;
-  }
-  std::string out;
-  out.reserve(text->size());
-  for (std::size_t i = 0; i < text->size(); ++i) {
-    if ((*text)[i] == '\\' && i + 1 < text->size() && (*text)[i + 1] == 'n') {
-      out += '\n';
-      ++i;
-    } else {
-      out += (*text)[i];
-    }
-  }
-  return out;
-}
 
 // A resource text by its computed id; an id beyond int (a corrupt type) is shown as is.
 std::string ResText(std::int64_t id)
@@ -52,23 +29,11 @@ std::string ResText(std::int64_t id)
 
 }  // namespace
 
-std::string GameYTools::GetLanguage(int n)
-{
-  return FindLanguage(n).value_or(std::to_string(n));
-}
+std::string GameYTools::GetLanguage(int n) { return GameText::Get(n); }
 
-std::string GameYTools::GetLanguage(int n, const Args& args)
-{
-  auto text = FindLanguage(n);
-  return text ? Format(*text, args) : std::to_string(n);
-}
+std::string GameYTools::GetLanguage(int n, const Args& args) { return GameText::Get(n, args); }
 
-void GameYTools::ShowHead(const std::string& str, bool same)
-{
-  if (UIManager* manager = UIManager::instance()) {
-    manager->DoEvent(UIManager::MessageInfo::HeadInfo, Args{str, same});
-  }
-}
+void GameYTools::ShowHead(const std::string& str, bool same) { GameText::ShowHead(str, same); }
 
 void GameYTools::ShowHead(int languageId, bool same, const std::optional<Args>& args)
 {
@@ -80,70 +45,9 @@ void GameYTools::ShowHead(int languageId, bool same, const std::optional<Args>& 
   ShowHead(text, same);
 }
 
-std::string GameYTools::ArgText(const std::any& value)
-{
-  if (const auto* s = std::any_cast<std::string>(&value)) {
-    return *s;
-  }
-  if (const auto* c = std::any_cast<const char*>(&value)) {
-    return *c;
-  }
-  if (const auto* i = std::any_cast<int>(&value)) {
-    return std::to_string(*i);
-  }
-  if (const auto* l = std::any_cast<std::int64_t>(&value)) {
-    return std::to_string(*l);
-  }
-  if (const auto* d = std::any_cast<double>(&value)) {
-    std::string text = std::to_string(*d);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') {
-      text.pop_back();
-    }
-    return text;
-  }
-  if (const auto* f = std::any_cast<float>(&value)) {
-    return ArgText(std::any(static_cast<double>(*f)));
-  }
-  if (const auto* b = std::any_cast<bool>(&value)) {
-    return *b ? "True" : "False";
-  }
-  return {};
-}
+std::string GameYTools::ArgText(const std::any& value) { return GameText::ArgText(value); }
 
-std::string GameYTools::Format(const std::string& text, const Args& args)
-{
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if ((c == '{' || c == '}') && i + 1 < text.size() && text[i + 1] == c) {
-      out += c;  // "{{" and "}}" stand for the braces themselves
-      ++i;
-      continue;
-    }
-    if (c != '{') {
-      out += c;
-      continue;
-    }
-    const std::size_t close = text.find('}', i);
-    const std::string inside = close == std::string::npos ? std::string() : text.substr(i + 1, close - i - 1);
-    // "{0,5}" and "{0:0.##}" name their argument before the alignment or format part;
-    // the argument is written as ArgText gives it, the extra part is not applied.
-    const std::string indexText = inside.substr(0, inside.find_first_of(",:"));
-    const bool digits = !indexText.empty() && indexText.size() <= 9 &&
-                        indexText.find_first_not_of("0123456789") == std::string::npos;
-    const long index = digits ? std::strtol(indexText.c_str(), nullptr, 10) : -1;
-    const bool valid = index >= 0;
-    if (!valid || static_cast<std::size_t>(index) >= args.size()) {
-      Debuger::LogError("language text placeholder without its argument: " + text);
-      out += c;
-      continue;
-    }
-    out += ArgText(args[static_cast<std::size_t>(index)]);
-    i = close;
-  }
-  return out;
-}
+std::string GameYTools::Format(const std::string& text, const Args& args) { return GameText::Format(text, args); }
 
 int GameYTools::GetRes(GameY::ResType type)
 {

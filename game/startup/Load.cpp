@@ -5,6 +5,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/ui/framework/UIManager.h"
 

@@ -16,6 +16,7 @@
 #include "game/core/GameData.h"
 #include "game/startup/Logo.h"
 #include "game/startup/SDKMaskManager.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
@@ -102,7 +103,7 @@ void SDKManager::Exit() { Bridge().Exit(); }
 
 void SDKManager::LoginSuccess(const std::string& token)
 {
-  engine::Log::AddSecret(token);
+  base::Log::AddSecret(token);
   NetWorkManager* network = NetWorkManager::instance();
   network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, GameUILogin::LoginReceiveHandler());
   if (ConnectPanel* wait = ConnectPanel::instance()) {
@@ -113,7 +114,7 @@ void SDKManager::LoginSuccess(const std::string& token)
                      {"device", engine::DeviceInfo::Current().uniqueIdentifier},
                      {"check", std::string(DownloadData::PlatformName()) + kCheckSuffix}});
   saveInfo = token;
-  Debuger::Log("LoginSuccess:" + std::string(engine::Log::kMask));
+  Debuger::Log("LoginSuccess:" + std::string(base::Log::kMask));
 }
 
 void SDKManager::LogOff(const std::string& /*info*/)
@@ -202,7 +203,7 @@ void SDKManager::SendPlayer(int state)
                std::to_string(state));
 }
 
-void SDKManager::ShowLog(const std::string& message) { engine::Log::Info(message); }
+void SDKManager::ShowLog(const std::string& message) { base::Log::Info(message); }
 
 std::string SDKManager::PriceText(float price)
 {
@@ -239,7 +240,7 @@ void SDKManager::OnLoginCallBack(const std::string& info)
     return;  // the account window has shown the SDK's message already
   }
   const QuorSDK::QuorSDKData& data = QuorSDK::QuorSDKData::Instance();
-  engine::Log::AddSecret(data.quorSdkSession);
+  base::Log::AddSecret(data.quorSdkSession);
   NetWorkManager* network = NetWorkManager::instance();
   network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, GameUILogin::LoginReceiveHandler());
   if (ConnectPanel* wait = ConnectPanel::instance()) {
@@ -257,7 +258,7 @@ void SDKManager::OnLoginCallBack(const std::string& info)
   QuorSDK::QuorHttpRequest::AddCommonInfo(fields);
   network->SendHttp(NetData::basicUrl + NetPath::kLoginPhp, fields);
   saveInfo = info;
-  Debuger::Log("LoginSuccess:" + Debuger::Mask(info));
+  Debuger::Log("LoginSuccess:" + base::Log::Mask(info));
   engine::AnalyticsClient::Current().OnEvent("sdkloginsuccess");
 }
 

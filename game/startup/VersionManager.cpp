@@ -232,7 +232,7 @@ engine::Task VersionManager::GetLoginServerUrl()
       }
       error = "the base-URL reply has no address";
     }
-    engine::Log::Error(Debuger::Mask(error + " url : " + url));
+    base::Log::Error(base::Log::Mask(error + " url : " + url));
     engine::AnalyticsClient::Current().OnEventEnd("GetLoginServerUrl");
     co_await Retry(attempt);
   }

@@ -35,7 +35,7 @@ std::int32_t Number(const content::DataTable& table, std::int32_t key, std::stri
 {
   const auto text = table.FindValue(key, column);
   EXPECT_TRUE(text.has_value()) << table.Name() << " " << key << " " << column;
-  return content::ParseDecimal<std::int32_t>(text.value_or("")).value_or(0);
+  return base::ParseDecimal<std::int32_t>(text.value_or("")).value_or(0);
 }
 
 class SampleTablesTest : public ::testing::Test {
@@ -93,7 +93,7 @@ TEST_F(SampleTablesTest, RowsTheClientReadsArePresent)
   const std::string_view growth = *constants.FindValue(103, "value");
   for (std::size_t start = 0; start <= growth.size();) {
     const std::size_t end = std::min(growth.find(',', start), growth.size());
-    EXPECT_GT(content::ParseDecimal<std::int32_t>(growth.substr(start, end - start)).value_or(0), 0)
+    EXPECT_GT(base::ParseDecimal<std::int32_t>(growth.substr(start, end - start)).value_or(0), 0)
         << growth;
     start = end + 1;
   }
@@ -151,7 +151,7 @@ TEST_F(SampleTablesTest, ItemsCoverEveryKindAndTheirReferencesResolve)
   while (start < reward.size()) {
     const std::size_t end = std::min(reward.find('|', start), reward.size());
     const std::string_view part = reward.substr(start, end - start);
-    const auto id = content::ParseDecimal<std::int32_t>(part.substr(0, part.find(',')));
+    const auto id = base::ParseDecimal<std::int32_t>(part.substr(0, part.find(',')));
     ASSERT_TRUE(id.has_value()) << part;
     EXPECT_NE(items.Find(*id), nullptr) << *id;
     start = end + 1;

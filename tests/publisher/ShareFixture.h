@@ -8,7 +8,7 @@
 #include <string>
 
 #include "content_formats/VersionList.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "support/TestSupport.h"
 #include "tools/publisher/NewVersionView.h"
 
@@ -62,7 +62,7 @@ protected:
 
   lumo::test::TempDir share_;
   SharePaths paths_;
-  engine::LogCapture log_;
+  base::LogCapture log_;
   NewVersionView view_;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 
 namespace lumo::test {
 
@@ -15,7 +15,7 @@ public:
 
   void Frames(int count) { engine.RunFrames(count, 1.0 / 45); }
 
-  engine::LogCapture log;
+  base::LogCapture log;
   engine::Engine engine;
 };
 

@@ -17,6 +17,7 @@
 #include "game/core/TimeManager.h"
 #include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/GameStartUp.h"
 #include "game/ui/framework/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
@@ -41,6 +42,7 @@ public:
     engine::AnalyticsClient::SetCurrent(std::make_unique<engine::AnalyticsClient>(dir / "data" / "analytics.jsonl"));
     engine::Resources::ClearFolders();
     RegisterGameComponents();
+    GameStartUp::Install();
     ResetGameStatics();
   }
   ~GameFixture() { ResetGameStatics(); }

@@ -51,7 +51,7 @@ void CheckLanguages(const std::vector<TableDocument>& docs, std::vector<std::str
   }
   for (const auto& [key, row] : items->table.Rows()) {
     for (std::string_view column : {"name_i18n", "description_i18n"}) {
-      const auto id = content::ParseDecimal<std::int32_t>(row.Find(column).value_or(""));
+      const auto id = base::ParseDecimal<std::int32_t>(row.Find(column).value_or(""));
       if (id && all.count(*id) == 0) {
         warnings.push_back(items->file.string() + ": item " + std::to_string(key) + " " + std::string(column) +
                            " " + std::to_string(*id) + " is in no language table");

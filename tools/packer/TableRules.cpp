@@ -73,7 +73,7 @@ bool IsNumber(std::string_view text)
 
 bool IsInteger(std::string_view text)
 {
-  return content::ParseDecimal<std::int32_t>(text).has_value();
+  return base::ParseDecimal<std::int32_t>(text).has_value();
 }
 
 bool IsPoint(std::string_view text)

@@ -23,7 +23,7 @@ std::string Where(std::size_t lineNumber, std::size_t record, std::string_view f
 template <class T>
 T ParseNumber(std::string_view text, std::size_t lineNumber, std::size_t record, std::string_view field)
 {
-  const std::optional<T> value = content::ParseDecimal<T>(text);
+  const std::optional<T> value = base::ParseDecimal<T>(text);
   bool negative = false;
   if constexpr (std::is_signed_v<T>) {
     negative = value && *value < 0;

@@ -141,7 +141,7 @@ void NewVersionView::NewVersion()
 void NewVersionView::WriteError(const std::string& text)
 {
   ++errorCount_;
-  engine::Log::Error(text);
+  base::Log::Error(text);
 }
 
 void NewVersionView::CopyBundle(const fs::path& fromFolder, std::string_view name, const fs::path& toFolder) const
@@ -236,7 +236,7 @@ void NewVersionView::CreateBaseVersion()
   GetVersionInfo(baseFolder, baseHashDic_, true);
   WriteList(baseFolder / SharePaths::kVersionList, baseHashDic_);
   WriteList(packageFolder / SharePaths::kVersionList, packageHashDic_);
-  engine::Log::Info("base version " + std::to_string(base) + ": " + std::to_string(packageHashDic_.Size()) +
+  base::Log::Info("base version " + std::to_string(base) + ": " + std::to_string(packageHashDic_.Size()) +
                     " bundles in the package, " + std::to_string(baseHashDic_.Size()) + " in " +
                     baseFolder.string());
 }
@@ -315,7 +315,7 @@ void NewVersionView::CreateNewVersion()
   std::vector<std::string> dropped;
   for (HashData& entry : newHashDic_.Entries()) {
     if (!DecideNewBundle(entry, paths, next, dropped)) {
-      engine::Log::Error("version " + std::to_string(next) + " stopped: no list written");
+      base::Log::Error("version " + std::to_string(next) + " stopped: no list written");
       return;
     }
   }
@@ -331,7 +331,7 @@ void NewVersionView::CreateNewVersion()
   if (Exists(packageList)) {
     AtomicFile::Copy(packageList, paths.PackageFolder(next) / SharePaths::kVersionList);
   }
-  engine::Log::Info("new version " + std::to_string(next) + ": " + std::to_string(updateHashDic_.Size()) +
+  base::Log::Info("new version " + std::to_string(next) + ": " + std::to_string(updateHashDic_.Size()) +
                     " bundles copied, " + std::to_string(newHashDic_.Size()) + " listed");
 }
 

@@ -37,7 +37,7 @@ std::string AFSdkBridge::MapText(const Values& values)
 void AFSdkBridge::setAppsFlyerKey(const std::string& key)
 {
   devKey_ = key;
-  engine::Log::AddSecret(key);
+  base::Log::AddSecret(key);
   // The tracker wants this on the activity's UI thread; on this platform that is the main
   // thread the SDK runs on already.
   const engine::bridge::NativeObject activity = engine::bridge::CurrentActivity();

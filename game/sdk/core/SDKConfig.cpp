@@ -51,7 +51,7 @@ std::optional<int> EnumSetting(const engine::BuildSettings& settings, std::strin
       }
     }
   }
-  engine::Log::Warning("QuorSDK: the setting " + std::string(name) + " = \"" + *text +
+  base::Log::Warning("QuorSDK: the setting " + std::string(name) + " = \"" + *text +
                        "\" is not one of its values; the default stays");
   return std::nullopt;
 }
@@ -103,7 +103,7 @@ void SDKConfig::Load()
   // build without it may still get one from the manifest; SdkBridge::GetSDKKey reports a
   // key that is missing from both.
   key = settings.GetString(kKeySetting);
-  engine::Log::AddSecret(key);
+  base::Log::AddSecret(key);
 }
 
 }  // namespace QuorSDK

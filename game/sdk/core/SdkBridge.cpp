@@ -21,7 +21,6 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/net/WWWForm.h"
-#include "game/core/Debuger.h"
 #include "game/sdk/bridge/AFSdkBridge.h"
 #include "game/sdk/bridge/AndroidSdkBridge.h"
 #include "game/sdk/bridge/AppsFlyerEventName.h"
@@ -171,7 +170,7 @@ std::string SdkBridge::GetPackageName()
 
 int SdkBridge::GetSDKChanel()
 {
-  Debuger::Log("QuorSDK Call GetSDKChanel!");
+  SDKLog::Log("QuorSDK Call GetSDKChanel!");
   const engine::bridge::Value answer =
       engine::bridge::CurrentActivity().Call("getMetaData", {engine::bridge::Value("QuorSdkChanel")});
   if (answer.IsNone() || answer.AsString().empty()) {
@@ -201,7 +200,7 @@ std::string SdkBridge::GetSDKKey()
   if (key.empty()) {
     SDKLog::LogError("QuorSDK: no SDK key (meta-data QuorSdkKey or setting sdk.key)");
   }
-  engine::Log::AddSecret(key);
+  base::Log::AddSecret(key);
   return key;
 }
 
@@ -242,7 +241,7 @@ std::string SdkBridge::SDKUserID() { return QuorSDKData::Instance().chanelUserId
 
 void SdkBridge::OpenUrl(const std::string& url)
 {
-  engine::Log::Info("OpenUrl (system browser): " + SDKLog::Mask(url));
+  base::Log::Info("OpenUrl (system browser): " + base::Log::Mask(url));
   OpenedUrlList().push_back(url);
 }
 
@@ -300,7 +299,7 @@ void SdkBridge::Init(IQuorSDKCallBack* callBack, bool isDebug, SDKLanguageEnum l
   isDebug_ = isDebug;
   sdkClickMask_ = sdkClickMask;
   if (sdkClickMask_ == nullptr) {
-    engine::Log::Warning("QuorSDK: the game must implement IQuorSDKClickMask and give it to Init");
+    base::Log::Warning("QuorSDK: the game must implement IQuorSDKClickMask and give it to Init");
   }
   SDKLog::isLog = isDebug;
   SDKLog::Log("QuorSDK Init isDebug = " + std::string(isDebug ? "true" : "false") +
@@ -429,7 +428,7 @@ void SdkBridge::OnLoginCallBack(const std::string& info)
   const json raw = json::parse(info, nullptr, false);
   if (raw.is_object()) {
     if (const auto session = OptionalText(raw, "session")) {
-      engine::Log::AddSecret(*session);
+      base::Log::AddSecret(*session);
     }
   }
   SDKLog::Log("渠道SDK Login Callback !" + info);
@@ -530,7 +529,7 @@ void SdkBridge::OnQuorSDKLoginCallBack(const std::string& info)
     // confirmed here only; without this the game server would be sent an empty session.
     const auto session = reply.find("session");
     if (session != reply.end() && session->is_string() && !session->get<std::string>().empty()) {
-      engine::Log::AddSecret(session->get<std::string>());
+      base::Log::AddSecret(session->get<std::string>());
       QuorSDKData::Instance().quorSdkSession = session->get<std::string>();
     }
   }
@@ -843,7 +842,7 @@ void SdkBridge::HideMask()
 
 void SdkBridge::OnCommonCallBack(const std::string& /*info*/) {}
 
-void SdkBridge::DebugerTest(const std::string& info) { engine::Log::Info(info); }
+void SdkBridge::DebugerTest(const std::string& info) { base::Log::Info(info); }
 
 const engine::MethodTable& SdkBridge::Methods() const
 {

@@ -34,7 +34,7 @@ void LearnReplySecrets(const std::string& reply)
   if (parsed.is_object()) {
     for (const char* name : {"session", "tSession"}) {
       if (const auto found = parsed.find(name); found != parsed.end() && found->is_string()) {
-        engine::Log::AddSecret(found->get<std::string>());
+        base::Log::AddSecret(found->get<std::string>());
       }
     }
   }
@@ -235,9 +235,9 @@ std::string QuorHttpRequest::LogLine(const std::string& url, const Fields& field
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const auto& [name, value] = fields[i];
     line += (i == 0 ? "" : "&") + name + "=" +
-            (SDKLog::IsSecretField(name) ? std::string(engine::Log::kMask) : value);
+            (base::Log::IsSecretField(name) ? std::string(base::Log::kMask) : value);
   }
-  return SDKLog::Mask(line);
+  return base::Log::Mask(line);
 }
 
 engine::Task QuorHttpRequest::RequestHttp(std::string url, Fields fields, bool isPost, bool isShowLoading,
@@ -247,8 +247,8 @@ engine::Task QuorHttpRequest::RequestHttp(std::string url, Fields fields, bool i
     QuorLoadingOverlay::Show();
   }
   for (const auto& [name, value] : fields) {
-    if (SDKLog::IsSecretField(name)) {
-      engine::Log::AddSecret(value);
+    if (base::Log::IsSecretField(name)) {
+      base::Log::AddSecret(value);
     }
   }
   SDKLog::Log("sdk url :" + LogLine(url, fields));
@@ -279,7 +279,7 @@ engine::Task QuorHttpRequest::RequestHttp(std::string url, Fields fields, bool i
         success(reply);
       }
     } else {
-      engine::Log::Error(SDKLog::Mask("sdk request failed: " + failure + " url: " + url));
+      base::Log::Error(base::Log::Mask("sdk request failed: " + failure + " url: " + url));
       if (error) {
         error(failure);
       }

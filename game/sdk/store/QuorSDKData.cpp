@@ -31,7 +31,7 @@ std::string AsText(const json& value) { return value.is_string() ? value.get<std
 void LearnPassword(const AccountInfo& entry)
 {
   if (entry.isBind && !entry.isFacebookLogin) {
-    engine::Log::AddSecret(entry.pwd);
+    base::Log::AddSecret(entry.pwd);
   }
 }
 
@@ -208,7 +208,7 @@ void QuorSDKData::OnInit(std::string_view info)
     const json reply = json::parse(info);
     if (reply.at("errCode").get<double>() == 0) {
       appsflyerKey = reply.at("appFlyer").at("tAppFlyerKey").get<std::string>();
-      engine::Log::AddSecret(appsflyerKey);
+      base::Log::AddSecret(appsflyerKey);
       appsflyerId = reply.at("appFlyer").at("tAppFlyerId").get<std::string>();
       bugReportUrl = reply.at("bugReportUrl").get<std::string>();
       tUpdateUrl = reply.at("tUpdateUrl").get<std::string>();

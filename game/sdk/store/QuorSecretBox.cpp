@@ -77,7 +77,7 @@ std::string QuorSecretBox::LoadOrCreateKey() const
       return key;
     }
     sodium_memzero(key.data(), key.size());
-    engine::Log::Warning("history key file damaged, set aside: " + keyFile_.string());
+    base::Log::Warning("history key file damaged, set aside: " + keyFile_.string());
     std::filesystem::rename(keyFile_, keyFile_.string() + ".corrupt", error);
     if (error) {
       std::filesystem::remove(keyFile_, error);

@@ -140,14 +140,14 @@ QuorAccountManager* QuorAccountManager::Instance()
     layout = LoadWindowTemplate(kDefaultTemplate);
   }
   if (!layout) {
-    engine::Log::Error(std::string("QuorAccountManager: no window template ") + kDefaultTemplate);
+    base::Log::Error(std::string("QuorAccountManager: no window template ") + kDefaultTemplate);
     return nullptr;
   }
   engine::GameObject* object = layout->Instantiate();
   object->SetName(kObjectName);
   auto* manager = object->GetComponent<QuorAccountManager>();
   if (manager == nullptr) {
-    engine::Log::Error("QuorAccountManager: the window template " + layout->SourceName() +
+    base::Log::Error("QuorAccountManager: the window template " + layout->SourceName() +
                        " has no QuorAccountManager component");
     engine::DestroyImmediate(object);
     return nullptr;

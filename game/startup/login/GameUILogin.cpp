@@ -24,6 +24,7 @@
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
 #include "game/net/HttpReply.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
@@ -149,7 +150,7 @@ void GameUILogin::Awake()
   SetInstance(this);
   rootLogin = gameObject().FindChild(kRootLoginName);
   if (!rootLogin) {
-    engine::Log::Error("login panel: no child " + std::string(kRootLoginName));
+    base::Log::Error("login panel: no child " + std::string(kRootLoginName));
   }
   // Hidden from its creation on (not from its first frame), so the login scene's
   // controller, which opens it right after, finds it waiting and its opening stands.
@@ -317,7 +318,7 @@ void GameUILogin::LoginAuto()
   SaveManager::Save(key, true);
   GameUIMessageBox* box = GameUIMessageBox::instance();
   if (box == nullptr) {
-    engine::Log::Error("login panel: no yes/no box for the visitor notice");
+    base::Log::Error("login panel: no yes/no box for the visitor notice");
     return;
   }
   box->ShowYesNoBox(GameYTools::GetLanguage(kVisitorTitleId), GameYTools::GetLanguage(kVisitorNoticeId),
@@ -332,11 +333,11 @@ std::string GameUILogin::VisitorPassword()
 {
   const std::string password = engine::Services::Settings().GetString(kVisitorPasswordSetting);
   if (password.empty()) {
-    engine::Log::Error("the build has no visitor password (setting " + std::string(kVisitorPasswordSetting) +
+    base::Log::Error("the build has no visitor password (setting " + std::string(kVisitorPasswordSetting) +
                        ")");
     return password;
   }
-  engine::Log::AddSecret(password);
+  base::Log::AddSecret(password);
   return password;
 }
 
@@ -446,7 +447,7 @@ void GameUILogin::OnLoadXMLSuccess(const EventArgs& /*objs*/)
 void GameUILogin::ReLoadData()
 {
   if (!loginData) {
-    engine::Log::Error("login panel: no login data to reload");
+    base::Log::Error("login panel: no login data to reload");
     return;
   }
   EnterWithLoginData(true);
@@ -489,7 +490,7 @@ void GameUILogin::SetChildActive(const char* path, bool value)
   if (engine::GameObject* child = gameObject().FindChild(path)) {
     child->SetActive(value);
   } else {
-    engine::Log::Error("login panel: no child " + std::string(path));
+    base::Log::Error("login panel: no child " + std::string(path));
   }
 }
 

@@ -14,7 +14,7 @@ void LoginSceneUI::Awake()
   engine::GameObject* parent = camera != nullptr ? &camera->gameObject() : nullptr;
   for (const auto& panelTemplate : panels) {
     if (!panelTemplate) {
-      engine::Log::Error("login scene: a panel template is missing");
+      base::Log::Error("login scene: a panel template is missing");
       continue;
     }
     if (parent != nullptr && parent->FindChild(panelTemplate->Name()) != nullptr) {

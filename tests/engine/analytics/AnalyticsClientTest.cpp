@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "base/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ using lumo::test::TempDir;
 
 class AnalyticsClientTest : public ::testing::Test {
 protected:
-  void TearDown() override { Log::Reset(); }
+  void TearDown() override { base::Log::Reset(); }
 
   AnalyticsClient MakeClient()
   {
@@ -88,7 +89,7 @@ TEST_F(AnalyticsClientTest, AppendsToWhatEarlierRunsWrote)
 
 TEST_F(AnalyticsClientTest, KnownSecretsNeverReachTheFile)
 {
-  Log::AddSecret("session-5f3a9c");
+  base::Log::AddSecret("session-5f3a9c");
   {
     AnalyticsClient client = MakeClient();
     client.OnEvent("loginSuccess",
@@ -98,7 +99,7 @@ TEST_F(AnalyticsClientTest, KnownSecretsNeverReachTheFile)
   }
   const std::string text = ReadFile(File());
   EXPECT_EQ(text.find("session-5f3a9c"), std::string::npos) << text;
-  EXPECT_NE(text.find(Log::kMask), std::string::npos);
+  EXPECT_NE(text.find(base::Log::kMask), std::string::npos);
   EXPECT_EQ(Lines().size(), 3u);
 }
 
@@ -119,7 +120,7 @@ TEST_F(AnalyticsClientTest, TimingRestartsAtEachBeginAndAnEndWithoutBeginIsDropp
     client.OnEventBegin("Download");
     now_ += 200;
     client.OnEventEnd("Download");
-    LogCapture log;
+    base::LogCapture log;
     client.OnEventEnd("Download");
     client.OnEventEnd("neverBegun");
     EXPECT_EQ(log.Lines().size(), 2u);
@@ -132,7 +133,7 @@ TEST_F(AnalyticsClientTest, TimingRestartsAtEachBeginAndAnEndWithoutBeginIsDropp
 TEST_F(AnalyticsClientTest, DebugModeMirrorsLinesToTheLog)
 {
   AnalyticsClient client = MakeClient();
-  LogCapture log;
+  base::LogCapture log;
   client.OnEvent("quiet");
   client.Start("app", "channel", true);
   client.OnEvent("loud");

@@ -21,6 +21,7 @@
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "base/Log.h"
+#include "base/LogCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
 
@@ -107,7 +108,7 @@ TEST_F(DesktopPluginAnswersTest, LoginAnswersTheOutsideChannelFromTheSettings)
   };
   for (const auto& c : cases) {
     Install(c.settings);
-    LogCapture capture;
+    base::LogCapture capture;
     CurrentActivity().Call("Login", {""});
     const std::vector<Message> messages = Delivered();
     ASSERT_EQ(messages.size(), 1u) << c.settings;
@@ -167,7 +168,7 @@ TEST_F(DesktopPluginAnswersTest, FacebookWrapperAnswersOnlyWithItsAppIdSaveShare
   Install(R"({"meta.com.facebook.sdk.ApplicationId": "1234", "facebook.userId": "fb-5",
               "facebook.userName": "Pat", "facebook.accessToken": "tok-998877",
               "facebook.invitedFriends": "[\"f1\"]"})");
-  LogCapture capture;
+  base::LogCapture capture;
   useAll();
   const std::vector<Message> messages = Delivered();
   ASSERT_EQ(messages.size(), 3u);
@@ -194,7 +195,7 @@ TEST_F(DesktopPluginAnswersTest, AppsFlyerCallsGoToTheAnalyticsLogWithTheDevKeyM
   const std::string devKey = "af-dev-key-5f3a9";
   const NativeObject tracker =
       Class(std::string(DesktopPlugin::kAppsFlyerClass)).GetStaticObject("getInstance");
-  LogCapture capture;
+  base::LogCapture capture;
   tracker.Call("trackAppLaunch", {std::string(DesktopPlugin::kActivityClass), devKey});
   tracker.Call("startTracking", {std::string(DesktopPlugin::kApplicationClass), devKey});
   tracker.Call("setDebugLog", {true});
@@ -219,7 +220,7 @@ TEST_F(DesktopPluginAnswersTest, AppsFlyerCallsGoToTheAnalyticsLogWithTheDevKeyM
   }
   EXPECT_EQ(methods, (std::vector<std::string>{"trackAppLaunch", "startTracking", "setDebugLog", "trackEvent",
                                                "getAppsFlyerUID"}));
-  EXPECT_EQ(lines[0]["attrs"]["arg1"], Log::kMask);
+  EXPECT_EQ(lines[0]["attrs"]["arg1"], base::Log::kMask);
   EXPECT_EQ(lines[2]["attrs"]["arg0"], "true");
   // The map text is kept as given, so its order survives.
   EXPECT_EQ(lines[3]["attrs"]["arg2"], R"({"af_revenue":"0.99","af_currency":"USD","af_content_id":"7"})");
@@ -285,7 +286,7 @@ TEST_F(DesktopPluginNotificationTest, ClearDropsOnlyOneShotNotificationsThatAreD
   Add(2, future, DesktopPlugin::kNoRepeat);  // not yet due
   Add(3, past, 4);                           // repeats daily: stays scheduled
   Add(4, "not a time", DesktopPlugin::kNoRepeat);
-  LogCapture capture;
+  base::LogCapture capture;
   Notifications().CallStatic("clearLocalNotification");
   EXPECT_EQ(StoredIds(), (std::vector<int>{2, 3, 4}));
   EXPECT_TRUE(capture.Contains("not a local date and time"));
@@ -296,7 +297,7 @@ TEST_F(DesktopPluginNotificationTest, ACorruptStoreIsSetAsideAndStartsEmpty)
   for (const char* bad :
        {"{not json", R"({"notifications": {}})", R"({"notifications": [{"id": "1"}]})", "[]"}) {
     WriteFile(StoreFile(), bad);
-    LogCapture capture;
+    base::LogCapture capture;
     Add(9, "2030-01-01 08:00:00", 4);
     EXPECT_EQ(StoredIds(), (std::vector<int>{9})) << bad;
     EXPECT_EQ(ReadFile(StoreFile().string() + std::string(DesktopPlugin::kCorruptSuffix)), bad);

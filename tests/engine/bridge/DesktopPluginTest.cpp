@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "base/Log.h"
+#include "base/LogCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
 
@@ -44,7 +45,7 @@ protected:
   TempDir dir;
   std::filesystem::path assets;
   Folders folders;
-  LogCapture log;
+  base::LogCapture log;
 };
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
@@ -78,7 +79,7 @@ TEST_F(DesktopPluginTest, ReadAssetRefusesPathsLeavingThePackagedAssets)
   for (const std::string& path :
        {std::string("../outside.txt"), std::string("Texture/../../outside.txt"),
         (dir / "outside.txt").string(), (assets / "Config.txt").string(), std::string()}) {
-    LogCapture capture;
+    base::LogCapture capture;
     EXPECT_TRUE(ReadAsset(path).IsNone()) << path;
     ASSERT_EQ(capture.Errors().size(), 1u) << path;
     EXPECT_NE(capture.Errors()[0].find("readAssetData: refused"), std::string::npos) << capture.Errors()[0];
@@ -133,7 +134,7 @@ TEST_F(DesktopPluginTest, EveryCallOfTheContractIsRecordedWithSecretsMasked)
 {
   Engine engine(std::make_unique<VirtualClock>());  // some calls answer by message
   const std::string a = "arg-marker-secret";
-  Log::AddSecret(a);
+  base::Log::AddSecret(a);
   const NativeObject activity = CurrentActivity();
   const NativeObject facebook = Class("com.marlow.quorfbsdk.QuorFbSDK").GetStaticObject("getInstance");
   const NativeClass notification = Class("com.marlow.Sdk.Notification.LocalNotification");
@@ -225,7 +226,7 @@ TEST_F(DesktopPluginTest, EveryCallOfTheContractIsRecordedWithSecretsMasked)
        {}},
   };
   for (const auto& c : cases) {
-    LogCapture capture;
+    base::LogCapture capture;
     DesktopPlugin::ClearCalls();
     EXPECT_EQ(c.call(), c.answer) << c.method;
     const std::vector<DesktopPlugin::CallRecord> calls = DesktopPlugin::Calls();

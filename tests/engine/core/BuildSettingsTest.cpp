@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "base/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ protected:
   // Secrets learnt by one case must not mask text in the next.
   void TearDown() override
   {
-    Log::Reset();
+    base::Log::Reset();
     unsetenv("BUILD_SETTINGS_TEST_KEY");
   }
 };
@@ -27,7 +28,7 @@ protected:
 TEST_F(BuildSettingsTest, MissingFileGivesEmptySettingsAndAWarning)
 {
   TempDir dir;
-  LogCapture log;
+  base::LogCapture log;
   const BuildSettings settings = BuildSettings::Load(dir / "settings.json");
   EXPECT_TRUE(log.Contains("no build settings"));
   EXPECT_FALSE(settings.Has("serverUrl"));
@@ -55,7 +56,7 @@ TEST_F(BuildSettingsTest, ValuesOfEveryKindConvertOnRead)
   EXPECT_EQ(settings.GetInt("count"), 12);
   EXPECT_TRUE(settings.GetBool("flag"));
 
-  LogCapture log;
+  base::LogCapture log;
   EXPECT_EQ(settings.GetInt("word", -1), -1);
   EXPECT_EQ(settings.GetInt("scale", -1), -1);
   EXPECT_EQ(settings.GetInt("big", -1), -1);
@@ -75,7 +76,7 @@ TEST_F(BuildSettingsTest, BoolAcceptsWordsInAnyCaseAndDigits)
     settings.Override("switch", text);
     EXPECT_EQ(settings.GetBool("switch", !expected), expected) << text;
   }
-  LogCapture log;
+  base::LogCapture log;
   for (const char* text : {"yes", "2", "", "truex"}) {
     settings.Override("switch", text);
     EXPECT_TRUE(settings.GetBool("switch", true)) << text;
@@ -133,7 +134,7 @@ TEST_F(BuildSettingsTest, EnvironmentValuesAreReadWhenLoaded)
   EXPECT_EQ(settings.GetString("note"), "environment:not a reference");
   EXPECT_FALSE(settings.Has("guestPassword"));
 
-  LogCapture log;
+  base::LogCapture log;
   settings.Override("apiKey", "env:BUILD_SETTINGS_TEST_UNSET");
   EXPECT_FALSE(settings.Has("apiKey"));
   EXPECT_TRUE(log.Contains("BUILD_SETTINGS_TEST_UNSET"));
@@ -157,8 +158,8 @@ TEST_F(BuildSettingsTest, SecretValuesAreMaskedInTheLogAndInDump)
       "guestPassword": "guest-pass-1", "serverUrl": "http://127.0.0.1:8080"})");
   settings.Override("accessToken", "override-token");
 
-  LogCapture log;
-  Log::Info("keys: env-api-key-value guest-pass-1 override-token");
+  base::LogCapture log;
+  base::Log::Info("keys: env-api-key-value guest-pass-1 override-token");
   const std::string line = log.Lines().at(0);
   EXPECT_EQ(line.find("env-api-key-value"), std::string::npos) << line;
   EXPECT_EQ(line.find("guest-pass-1"), std::string::npos) << line;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ TEST(FoldersTest, ResolveKeepsPathsInsideTheirFolder)
       {std::string("a\0/../../x", 10), std::nullopt},
   };
   for (const Case& c : cases) {
-    LogCapture log;
+    base::LogCapture log;
     EXPECT_EQ(Folders::Resolve(root, c.relative), c.expected) << '"' << c.relative << '"';
     EXPECT_EQ(log.Contains("refusing"), !c.expected.has_value()) << '"' << c.relative << '"';
   }
@@ -47,7 +47,7 @@ TEST(FoldersTest, EachHelperResolvesInItsOwnFolder)
   EXPECT_EQ(folders.InPackagedAssets("settings.json"), std::filesystem::path("/assets/settings.json"));
   EXPECT_EQ(folders.InPersistentData("prefs.db"), std::filesystem::path("/data/prefs.db"));
   EXPECT_EQ(folders.InTemporaryCache("download.part"), std::filesystem::path("/cache/download.part"));
-  LogCapture log;
+  base::LogCapture log;
   EXPECT_EQ(folders.InPersistentData("../assets/settings.json"), std::nullopt);
 }
 

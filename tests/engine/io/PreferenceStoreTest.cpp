@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "support/TestSupport.h"
 
 namespace engine {
@@ -137,7 +137,7 @@ TEST_F(PreferenceStoreTest, FileThatIsNotADatabaseIsSetAsideAndTheStoreStartsEmp
   const std::string garbage(4096, 'x');
   WriteFile(File(), garbage);
   {
-    LogCapture log;
+    base::LogCapture log;
     PreferenceStore store(File());
     EXPECT_FALSE(store.HasKey("anything"));
     EXPECT_TRUE(log.Contains("corrupt-1"));
@@ -149,7 +149,7 @@ TEST_F(PreferenceStoreTest, FileThatIsNotADatabaseIsSetAsideAndTheStoreStartsEmp
   // A second damaged file does not overwrite the first one set aside.
   WriteFile(File(), "not a database either");
   {
-    LogCapture log;
+    base::LogCapture log;
     PreferenceStore store(File());
   }
   EXPECT_EQ(ReadFile(dir_ / "prefs.db.corrupt-1"), garbage);
@@ -171,7 +171,7 @@ TEST_F(PreferenceStoreTest, DatabaseWithDamagedPagesIsSetAside)
   std::fill(bytes.begin() + 4096, bytes.end(), '\x5a');
   WriteFile(File(), bytes);
 
-  LogCapture log;
+  base::LogCapture log;
   PreferenceStore store(File());
   EXPECT_FALSE(store.HasKey("key1"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.db.corrupt-1"));
@@ -186,7 +186,7 @@ TEST_F(PreferenceStoreTest, DatabaseOfAnotherLayoutIsSetAside)
             SQLITE_OK);
   sqlite3_close(db);
 
-  LogCapture log;
+  base::LogCapture log;
   PreferenceStore store(File());
   store.SetInt("level", 1);
   EXPECT_TRUE(log.Contains("another layout"));

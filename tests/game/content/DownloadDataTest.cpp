@@ -39,7 +39,7 @@ TEST_F(DownloadDataTest, ContentServerCredentialsNeverReachTheLog)
 {
   DownloadData::SetDownServer("http://publisher:s3cr3t-pass@127.0.0.1:9/assets");
   EXPECT_EQ(DownloadData::DownServer, "http://publisher:s3cr3t-pass@127.0.0.1:9/assets/");
-  engine::Log::Info("fetching " + DownloadData::GetUpdateLogPath(1900001));
+  base::Log::Info("fetching " + DownloadData::GetUpdateLogPath(1900001));
   ASSERT_FALSE(log.Lines().empty());
   EXPECT_EQ(log.Lines().back().find("s3cr3t-pass"), std::string::npos) << log.Lines().back();
   EXPECT_NE(log.Lines().back().find("1900001/Android/Update"), std::string::npos);

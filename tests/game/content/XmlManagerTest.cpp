@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LogCapture.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/TableArchive.h"
 #include "engine/core/Component.h"
@@ -350,12 +351,12 @@ TEST_F(XmlManagerTest, LookupsAnswerNoneWithTheirLogLines)
       {Type::Dialog, 7, false, {}},
   };
   for (const Case& c : rows) {
-    engine::LogCapture lines;
+    base::LogCapture lines;
     EXPECT_EQ(XmlManager::GetRow(c.type, c.key, c.isLogError), nullptr);
     EXPECT_EQ(lines.Errors(), c.errors);
   }
 
-  engine::LogCapture lines;
+  base::LogCapture lines;
   EXPECT_EQ(XmlManager::GetValue(Type::itemTemplate, 1001, "id"), std::nullopt) << "the key is not a column";
   EXPECT_EQ(XmlManager::GetValue(Type::Dialog, 1, "name", false), std::nullopt);
   EXPECT_EQ(lines.Lines(), std::vector<std::string>{"no find Value:itemTemplate,1001,id"});

@@ -11,27 +11,9 @@ namespace {
 
 struct DebugerTest : ::testing::Test, lumo::test::GameFixture {};
 
-TEST_F(DebugerTest, SecretFieldsAreMaskedInFormsAndJson)
-{
-  struct Case {
-    const char* line;
-    const char* masked;
-  };
-  const Case cases[] = {
-      {"accountId=7&session=abc123&count=1", "accountId=7&session=******&count=1"},
-      {"name=a&pwd=hunter22", "name=a&pwd=******"},
-      {R"({"accessToken":"tok-9","id":3})", R"({"accessToken":"******","id":3})"},
-      {R"({"session" : "s\"x", "ok":1})", R"({"session" : "******", "ok":1})"},
-      {"sessionCount=3 and pwdless", "sessionCount=3 and pwdless"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Debuger::Mask(c.line), c.masked);
-  }
-}
-
 TEST_F(DebugerTest, LearntSecretsNeverReachTheLogAndTheSwitchSilencesIt)
 {
-  engine::Log::AddSecret("very-secret-value");
+  base::Log::AddSecret("very-secret-value");
   Debuger::Log("sending very-secret-value now");
   EXPECT_TRUE(log.Contains("sending ****** now"));
   EXPECT_FALSE(log.Contains("very-secret-value"));
@@ -39,7 +21,7 @@ TEST_F(DebugerTest, LearntSecretsNeverReachTheLogAndTheSwitchSilencesIt)
   Debuger::LogError("hidden line");
   Debuger::EnableLog = true;
   EXPECT_FALSE(log.Contains("hidden line"));
-  engine::Log::Reset();
+  base::Log::Reset();
 }
 
 TEST_F(DebugerTest, FormatPlaceholdersWithoutArgumentsStayAsWritten)

@@ -58,7 +58,7 @@ void EndToEndWorld::ResetStatics()
 EndToEndWorld::EndToEndWorld(const std::function<void(server::ServerConfig&)>& configure)
 {
   ResetStatics();
-  log_ = std::make_unique<engine::LogCapture>();
+  log_ = std::make_unique<base::LogCapture>();
   server::ServerLog::SetStandardError(false);
   sdkKey_ = server::Crypto::RandomHex(16);
   server::ServerConfig config;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "RecordingProxy.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "game/play/ClientApp.h"
 #include "server/Server.h"
 #include "support/TestSupport.h"
@@ -67,7 +67,7 @@ public:
   const RecordingProxy& Proxy() const { return *proxy_; }
   std::filesystem::path ClientData() const { return folder_ / "client"; }
   std::filesystem::path ServerData() const { return folder_ / "server"; }
-  const engine::LogCapture& Log() const { return *log_; }
+  const base::LogCapture& Log() const { return *log_; }
 
   static void ResetStatics();
 
@@ -76,7 +76,7 @@ private:
 
   TempDir folder_;
   std::string sdkKey_;
-  std::unique_ptr<engine::LogCapture> log_;
+  std::unique_ptr<base::LogCapture> log_;
   std::unique_ptr<server::Server> backEnd_;
   std::unique_ptr<RecordingProxy> proxy_;
   std::unique_ptr<ClientApp> client_;

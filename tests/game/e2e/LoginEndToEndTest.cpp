@@ -24,6 +24,7 @@
 #include "game/content/XmlManager.h"
 #include "game/startup/Logo.h"
 #include "game/startup/SDKManager.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/framework/UIManager.h"

@@ -57,7 +57,7 @@ TEST_F(PlayerDataTest, InitTakesDiamondsCardsAndAccountFromTheReply)
   EXPECT_EQ(player->lumoState, LumoState::none);
   EXPECT_FALSE(player->isInit);
 
-  engine::Log::Info("session sess-4711");
+  base::Log::Info("session sess-4711");
   EXPECT_FALSE(log.Contains("sess-4711")) << "the session is masked in the log";
 }
 

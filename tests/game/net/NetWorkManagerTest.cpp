@@ -289,11 +289,11 @@ TEST_F(NetWorkManagerTest, DisConnectDropsPendingHandlersAndClosesTheWaitPanel)
 
 TEST_F(NetWorkManagerTest, CommonFieldsComeFirstFromThePlayerAndTheirSessionIsNeverLoggedAgain)
 {
-  EXPECT_THROW(NetWorkManager::CommonParameters(), std::logic_error) << "no player logged in";
+  EXPECT_THROW(PlayerData::CommonParameters(), std::logic_error) << "no player logged in";
   NetData::playerData = std::make_shared<PlayerData>();
   NetData::playerData->accountData->id = "1042";
   NetData::playerData->accountData->session = "sess-9f8e7d";
-  NetWorkManager::Parameters fields = NetWorkManager::CommonParameters();
+  NetWorkManager::Parameters fields = PlayerData::CommonParameters();
   const NetWorkManager::Parameters expected = {
       {"accountId", "1042"},
       {"session", "sess-9f8e7d"},
@@ -305,7 +305,7 @@ TEST_F(NetWorkManagerTest, CommonFieldsComeFirstFromThePlayerAndTheirSessionIsNe
   manager->SendHttp(Url("/echo"), fields);
   ASSERT_TRUE(RunUntil([&] { return receiver->received.size() == 1; }, "the reply"));
   EXPECT_EQ(Posts().at(0).body.find("accountId=1042&session=sess-9f8e7d&tLanguageEnum="), 0u);
-  engine::Log::Info("a careless line: sess-9f8e7d");
+  base::Log::Info("a careless line: sess-9f8e7d");
   EXPECT_FALSE(log.Contains("sess-9f8e7d"));
 }
 

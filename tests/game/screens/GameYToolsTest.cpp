@@ -15,6 +15,7 @@
 #include "engine/ui/UIPanel.h"
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/screens/GameYTools.h"
 #include "support/GameFixture.h"

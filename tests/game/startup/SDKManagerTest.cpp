@@ -15,6 +15,7 @@
 #include "game/startup/Logo.h"
 #include "game/startup/SDKMaskManager.h"
 #include "game/startup/SDKManager.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetPath.h"
 #include "game/net/ConnectPanel.h"
 #include "game/sdk/core/SdkBridge.h"

@@ -29,7 +29,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
@@ -41,6 +41,7 @@
 #include "game/core/GameControl.h"
 #include "game/startup/LogoPanel.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/GameStartUp.h"
 #include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
@@ -114,7 +115,7 @@ private:
 // version step is done or `frames` frames have passed.
 bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::string& sdkKey, int frames)
 {
-  engine::LogCapture quiet;
+  base::LogCapture quiet;
   auto folders = std::make_unique<engine::Folders>(root / "assets", root / "data", root / "cache");
   folders->EnsureWritable();
   auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Parse(
@@ -137,6 +138,7 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
     lumo::test::WriteFile(language, R"(<root><group><language id="-1201" name="好"/></group></root>)");
   }
   RegisterGameComponents();
+  GameStartUp::Install();
   lumo::test::GameFixture::ResetGameStatics();
   DownloadManager::ResetStatics();
 

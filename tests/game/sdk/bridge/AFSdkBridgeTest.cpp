@@ -67,13 +67,13 @@ TEST_F(AFSdkBridgeTest, StartingTrackingLaunchesThenStartsWithTheKeyMasked)
   EXPECT_EQ(calls[0], (nlohmann::json{{"method", "setDebugLog"}, {"arg0", "true"}}));
   EXPECT_EQ(calls[1], (nlohmann::json{{"method", "trackAppLaunch"},
                                       {"arg0", engine::bridge::DesktopPlugin::kActivityClass},
-                                      {"arg1", engine::Log::kMask}}));
+                                      {"arg1", base::Log::kMask}}));
   EXPECT_EQ(calls[2], (nlohmann::json{{"method", "startTracking"},
                                       {"arg0", engine::bridge::DesktopPlugin::kApplicationClass},
-                                      {"arg1", engine::Log::kMask}}));
+                                      {"arg1", base::Log::kMask}}));
   EXPECT_EQ(lumo::test::ReadFile(AnalyticsFile()).find(key), std::string::npos);
   EXPECT_FALSE(log.Contains(key));
-  EXPECT_EQ(engine::Log::Redact("key " + key), std::string("key ") + std::string(engine::Log::kMask));
+  EXPECT_EQ(base::Log::Redact("key " + key), std::string("key ") + std::string(base::Log::kMask));
 }
 
 TEST_F(AFSdkBridgeTest, EventsAndReceiptsPassTheirValuesInOrder)

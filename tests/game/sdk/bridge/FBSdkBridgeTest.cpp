@@ -20,7 +20,7 @@
 #include "game/sdk/window/QuorWindowTips.h"
 #include "support/GameFixture.h"
 #include "support/TestSupport.h"
-#include "tests/game/sdk/core/SdkBridgeFixture.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/game/sdk/core/SdkBridgeFixture.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 
 #include <httplib.h>
 

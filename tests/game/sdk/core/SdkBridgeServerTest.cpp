@@ -18,7 +18,7 @@
 #include "server/Crypto.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
-#include "tests/game/sdk/core/SdkBridgeFixture.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/sdk/store/AccountInfo.h"
 #include "game/sdk/store/QuorPlayerPref.h"
 #include "game/sdk/store/QuorSDKData.h"
-#include "tests/game/sdk/core/SdkBridgeFixture.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

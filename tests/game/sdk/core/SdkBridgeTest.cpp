@@ -15,7 +15,7 @@
 #include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/store/QuorSDKData.h"
-#include "tests/game/sdk/core/SdkBridgeFixture.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/sdk/store/QuorSDKData.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/sdk/window/QuorWindowTips.h"
-#include "tests/game/sdk/core/SdkBridgeFixture.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

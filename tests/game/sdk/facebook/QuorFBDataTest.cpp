@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "game/sdk/facebook/QuorFBData.h"
 #include "game/sdk/store/QuorSDKData.h"
 
@@ -49,7 +49,7 @@ protected:
            "}";
   }
 
-  engine::LogCapture log;
+  base::LogCapture log;
 };
 
 TEST_F(QuorFBDataTest, LoadsTheWholeReplyWithTheInviteRewardsInReplyOrder)

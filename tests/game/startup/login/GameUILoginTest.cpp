@@ -11,6 +11,7 @@
 #include "game/startup/LogoPanel.h"
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
+#include "game/model/PlayerData.h"
 #include "game/net/NetPath.h"
 #include "game/net/ConnectPanel.h"
 #include "game/screens/GameUIMessageBox.h"
