@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "base/LogCapture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
-#include "base/LogCapture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UICamera.h"
-#include "engine/core/EngineComponents.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/Log.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

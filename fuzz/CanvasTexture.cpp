@@ -5,10 +5,10 @@
 #include <memory>
 #include <span>
 
+#include "base/Log.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/canvas/Texture2D.h"
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "engine/core/EngineError.h"
 #include "engine/io/PreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/BuildSettings.h"
 #include "base/Log.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "game/model/LoginData.h"
-#include "game/net/ReplyError.h"
 #include "game/model/errorCodeJson.h"
+#include "game/net/ReplyError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "engine/core/EngineError.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 

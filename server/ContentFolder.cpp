@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/DecimalText.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/VersionList.h"
 #include "content_formats/VersionNumber.h"
@@ -32,13 +33,12 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file)
 
 std::optional<std::int32_t> FolderNumber(const std::string& name)
 {
-  std::int32_t number = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-  if (name.empty() || error != std::errc() || end != name.data() + name.size() || number < 0) {
+  const std::optional<std::int32_t> number = base::ParseDecimal<std::int32_t>(name);
+  if (!number || *number < 0) {
     return std::nullopt;
   }
   // Only the canonical spelling: "01900000" would name a folder the client never asks for.
-  if (std::to_string(number) != name) {
+  if (std::to_string(*number) != name) {
     return std::nullopt;
   }
   return number;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/DecimalText.h"
 #include "server/RequestError.h"
 
 namespace server {
@@ -42,12 +43,11 @@ const std::string& Form::Require(std::string_view name) const
 long long Form::RequireInt(std::string_view name, long long min, long long max) const
 {
   const std::string& text = Require(name);
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+  const std::optional<long long> value = base::ParseDecimal<long long>(text);
+  if (!value || *value < min || *value > max) {
     throw MissingField(name, "is not a number in range");
   }
-  return value;
+  return *value;
 }
 
 }  // namespace server

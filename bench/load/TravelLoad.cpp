@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DecimalText.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -122,7 +124,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
 {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
-    const int value = std::atoi(argv[i + 1]);
+    // A value that is not a whole number reads as 0, which every option refuses.
+    const int value = base::ParseDecimal<int>(argv[i + 1]).value_or(0);
     if (name == "--port") {
       options.port = value;
     } else if (name == "--clients") {

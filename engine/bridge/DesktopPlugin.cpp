@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/bridge/NativeError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
 
 namespace engine::bridge {
 

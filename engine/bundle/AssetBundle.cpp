@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/Log.h"
 #include "content_formats/AsciiCase.h"
 #include "content_formats/FormatError.h"
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include "base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/net/HttpClient.h"

@@ -1,8 +1,8 @@
 #include "engine/bundle/BundleLoad.h"
 
+#include "base/Log.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
 
 namespace engine {
 

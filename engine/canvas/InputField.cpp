@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 
 namespace engine {
 

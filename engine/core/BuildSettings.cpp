@@ -11,8 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/core/EngineError.h"
+#include "base/DecimalText.h"
 #include "base/Log.h"
+#include "engine/core/EngineError.h"
 
 namespace engine {
 
@@ -57,10 +58,9 @@ std::string ValueText(const std::string& name, const nlohmann::json& value, std:
   }
 }
 
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text)
+std::optional<float> ParseFloat(std::string_view text)
 {
-  T value{};
+  float value{};
   const char* end = text.data() + text.size();
   const auto [stop, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || stop != end) {
@@ -179,7 +179,7 @@ int BuildSettings::GetInt(std::string_view name, int fallback) const
   if (found == values_.end()) {
     return fallback;
   }
-  if (const auto value = ParseNumber<int>(found->second)) {
+  if (const auto value = base::ParseDecimal<int>(found->second)) {
     return *value;
   }
   Warn(name, found->second, "an integer");
@@ -192,7 +192,7 @@ float BuildSettings::GetFloat(std::string_view name, float fallback) const
   if (found == values_.end()) {
     return fallback;
   }
-  if (const auto value = ParseNumber<float>(found->second); value && std::isfinite(*value)) {
+  if (const auto value = ParseFloat(found->second); value && std::isfinite(*value)) {
     return *value;
   }
   Warn(name, found->second, "a number");

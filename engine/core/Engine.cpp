@@ -2,11 +2,11 @@
 
 #include <thread>
 
+#include "base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
-#include "base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderBackend.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
-#include "base/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/task/InvokeScheduler.h"
 #include "engine/task/TaskScheduler.h"

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
 

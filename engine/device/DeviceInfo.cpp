@@ -12,8 +12,8 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "engine/core/EngineError.h"
 
 namespace engine {
 

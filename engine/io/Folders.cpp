@@ -3,8 +3,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "engine/core/EngineError.h"
 
 namespace engine {
 

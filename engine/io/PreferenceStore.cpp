@@ -6,8 +6,8 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "engine/core/EngineError.h"
 
 namespace engine {
 

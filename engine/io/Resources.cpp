@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
+#include "engine/core/EngineError.h"
 #include "engine/core/Template.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Guard.h"
-#include "base/Log.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/UIButton.h"
 
+#include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 
 namespace engine {
 

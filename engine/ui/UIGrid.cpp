@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 
 namespace engine {
 

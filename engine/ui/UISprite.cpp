@@ -1,7 +1,7 @@
 #include "engine/ui/UISprite.h"
 
-#include "engine/core/Binder.h"
 #include "base/Log.h"
+#include "engine/core/Binder.h"
 #include "engine/ui/UIAtlas.h"
 
 namespace engine {

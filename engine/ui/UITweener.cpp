@@ -1,8 +1,8 @@
 #include "engine/ui/UITweener.h"
 
+#include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/FrameTime.h"
-#include "base/Log.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "content_formats/AsciiCase.h"
 #include "engine/bundle/AssetBundle.h"
-#include "base/Log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "game/content/DownloadData.h"
 
+#include "base/Log.h"
 #include "content_formats/AsciiCase.h"
 #include "engine/core/BuildSettings.h"
-#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 

@@ -4,13 +4,13 @@
 #include <any>
 #include <exception>
 
+#include "base/Log.h"
 #include "content_formats/AsciiCase.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/bundle/BundleLoad.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
-#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
 #include "engine/task/Wait.h"

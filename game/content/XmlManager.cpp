@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/Log.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
 #include "engine/core/Engine.h"
-#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/io/Folders.h"
@@ -20,10 +20,10 @@
 #include "game/content/DownloadData.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
+#include "game/core/GameText.h"
 #include "game/core/SaveManager.h"
 #include "game/core/StartUpReport.h"
 #include "game/net/NetData.h"
-#include "game/core/GameText.h"
 
 namespace {
 

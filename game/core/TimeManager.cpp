@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/DecimalText.h"
 #include "engine/core/Engine.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameText.h"
@@ -103,9 +104,7 @@ void TimeManager::SetGapMillTime(std::int64_t serverMillTime)
   const std::string nowStr(buffer.data(), written.ptr);
   Debuger::Log("nowStr = " + nowStr);
   const std::string whole = nowStr.substr(0, nowStr.find('.'));
-  std::int64_t now = 0;
-  std::from_chars(whole.data(), whole.data() + whole.size(), now);
-  gapMillTimeWithServer = serverMillTime - now;
+  gapMillTimeWithServer = serverMillTime - base::ParseDecimal<std::int64_t>(whole).value_or(0);
 }
 
 std::int64_t TimeManager::GetEpochSyn() { return GetEpoch() + gapTimeWithServer; }
@@ -160,14 +159,12 @@ std::string TimeManager::GetTimeString(int time, const std::string& type)
 
 TimeManager::DateTime TimeManager::GetTime(const std::string& timeStamp)
 {
-  std::int64_t seconds = 0;
-  const char* end = timeStamp.data() + timeStamp.size();
-  const auto [stop, error] = std::from_chars(timeStamp.data(), end, seconds);
-  if (timeStamp.empty() || error != std::errc() || stop != end || seconds > kMaxTimeStampSeconds ||
-      seconds < -kMaxTimeStampSeconds) {
+  const std::optional<std::int64_t> parsed = base::ParseDecimal<std::int64_t>(timeStamp);
+  if (!parsed || *parsed > kMaxTimeStampSeconds || *parsed < -kMaxTimeStampSeconds) {
     throw std::invalid_argument("time stamp \"" + timeStamp.substr(0, 40) +
                                 "\" is not a number of seconds in range");
   }
+  const std::int64_t seconds = *parsed;
   const std::int64_t ms = (seconds + LocalOffsetSeconds()) * 1000;
   if (ms < kFirstDateMs || ms > kLastDateMs) {
     throw std::invalid_argument("time stamp " + timeStamp + " lies outside the years 1 to 9999");

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content_formats/VersionNumber.h"
-#include "game/core/TimeManager.h"
 #include "game/core/GameText.h"
+#include "game/core/TimeManager.h"
 
 int ValueTool::GetCacheVersion(std::string_view version) { return content::VersionNumber::Parse(version); }
 

@@ -7,8 +7,8 @@
 #include "content_formats/DataRow.h"
 #include "content_formats/DataTable.h"
 #include "game/content/XmlManager.h"
-#include "game/model/ModelError.h"
 #include "game/core/GameText.h"
+#include "game/model/ModelError.h"
 
 namespace {
 

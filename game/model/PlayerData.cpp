@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/Log.h"
 #include "content_formats/DataTable.h"
 #include "engine/core/BuildSettings.h"
-#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "game/content/XmlManager.h"
 #include "game/model/ModelError.h"

@@ -16,7 +16,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/model/ResTypeComparer.h"
 #include "game/model/AccountData.h"
 #include "game/model/FarmData.h"
 #include "game/model/GameY.h"
@@ -25,6 +24,7 @@
 #include "game/model/LumoState.h"
 #include "game/model/PlayerBase.h"
 #include "game/model/PostCard.h"
+#include "game/model/ResTypeComparer.h"
 #include "game/net/NetWorkManager.h"
 
 class PlayerData : public PlayerBase {

@@ -5,17 +5,17 @@
 #include <array>
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
 #include "base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/RequestWait.h"
 #include "engine/net/WWWForm.h"
 #include "engine/net/WebRequest.h"
 #include "game/core/Debuger.h"
+#include "game/net/ConnectPanel.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/ConnectPanel.h"
 
 namespace {
 

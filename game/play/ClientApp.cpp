@@ -3,10 +3,10 @@
 #include <csignal>
 #include <fstream>
 
+#include "base/Log.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/bridge/DesktopPlugin.h"
 #include "engine/core/BuildSettings.h"
-#include "base/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Binder.h"
 #include "base/Log.h"
+#include "engine/core/Binder.h"
 #include "engine/ui/UIPanel.h"
 #include "game/screens/GameYTools.h"
 

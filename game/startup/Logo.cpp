@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
-#include "game/startup/VersionManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
+#include "game/startup/VersionManager.h"
 
 void Logo::Awake()
 {

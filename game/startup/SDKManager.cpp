@@ -6,25 +6,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/analytics/AnalyticsClient.h"
+#include "base/DecimalText.h"
 #include "base/Log.h"
+#include "engine/analytics/AnalyticsClient.h"
 #include "engine/device/DeviceInfo.h"
 #include "game/content/DownloadData.h"
 #include "game/content/XmlManager.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
-#include "game/startup/Logo.h"
-#include "game/startup/SDKMaskManager.h"
 #include "game/model/PlayerData.h"
+#include "game/net/ConnectPanel.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
-#include "game/net/ConnectPanel.h"
-#include "game/startup/login/GameUILogin.h"
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/net/QuorHttpRequest.h"
 #include "game/sdk/store/QuorSDKData.h"
+#include "game/startup/Logo.h"
+#include "game/startup/SDKMaskManager.h"
+#include "game/startup/login/GameUILogin.h"
 
 namespace {
 
@@ -48,17 +49,6 @@ std::optional<nlohmann::json> ReadObject(const std::string& info, const char* wh
     return std::nullopt;
   }
   return json;
-}
-
-std::optional<int> ParseInt(const std::string& text)
-{
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // The logged-in account of the game; throws when nobody is logged in, as every caller is
@@ -138,7 +128,7 @@ void SDKManager::PayPrepare(int bid, float price, const std::string& iname, int 
                " name = " + iname + " balance = " + std::to_string(balance));
   const std::optional<std::string> cell =
       XmlManager::GetValue(XmlManager::XmlType::RechargeTemplate, bid, "ProductID");
-  const std::optional<int> productId = cell ? ParseInt(*cell) : std::nullopt;
+  const std::optional<int> productId = cell ? base::ParseDecimal<int>(*cell) : std::nullopt;
   if (!productId) {
     throw std::runtime_error("recharge row " + std::to_string(bid) + ": ProductID \"" + cell.value_or("") +
                              "\" is not a number; nothing was paid");
@@ -278,7 +268,7 @@ void SDKManager::OnFBShareInfoChangedCallBack(const std::string& info)
     return;
   }
   isNeedShowFb = MemberText(*data, "isNeedShow") == "1";
-  const std::optional<int> tips = ParseInt(MemberText(*data, "tipsNum"));
+  const std::optional<int> tips = base::ParseDecimal<int>(MemberText(*data, "tipsNum"));
   if (!tips) {
     Debuger::LogError("OnFBShareInfoChangedCallBack: tipsNum is not a number");
     return;

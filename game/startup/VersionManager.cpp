@@ -5,6 +5,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/DecimalText.h"
+#include "base/Log.h"
 #include "content_formats/AssetBundleReader.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/VersionList.h"
@@ -12,7 +14,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/net/RequestWait.h"
@@ -29,21 +30,21 @@
 #include "game/core/GameData.h"
 #include "game/core/HideManager.h"
 #include "game/core/InstanceManager.h"
-#include "game/startup/Logo.h"
-#include "game/startup/LogoPanel.h"
-#include "game/startup/SDKManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/ValueTool.h"
-#include "game/net/ReplyError.h"
 #include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
+#include "game/net/ReplyError.h"
 #include "game/net/ServerConfig.h"
-#include "game/ui/dialogs/ShowMessage.h"
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/net/QuorHttpRequest.h"
+#include "game/startup/Logo.h"
+#include "game/startup/LogoPanel.h"
+#include "game/startup/SDKManager.h"
+#include "game/ui/dialogs/ShowMessage.h"
 #include "game/ui/framework/UIManager.h"
 
 namespace {
@@ -52,7 +53,11 @@ namespace {
 int ThirdNumber(const std::string& version)
 {
   const std::size_t second = version.find('.', version.find('.') + 1);
-  return std::stoi(version.substr(second + 1));
+  const std::optional<int> third = base::ParseDecimal<int>(std::string_view(version).substr(second + 1));
+  if (!third) {
+    throw content::FormatError("version " + content::FormatError::Quote(version), "", "no third number");
+  }
+  return *third;
 }
 
 // The first two numbers with their dots ("1.9.3" → "1.9.").

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/DecimalText.h"
 #include "server/RequestError.h"
 
 namespace server {
@@ -36,9 +37,8 @@ std::size_t SequenceLength(unsigned char lead)
 
 std::optional<std::int64_t> GameFields::Id(std::string_view text)
 {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxId) {
+  const std::optional<std::int64_t> value = base::ParseDecimal<std::int64_t>(text);
+  if (!value || *value < 1 || *value > kMaxId) {
     return std::nullopt;
   }
   return value;

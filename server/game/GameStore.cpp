@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "base/DecimalText.h"
 #include "server/Crypto.h"
 #include "server/Database.h"
 #include "server/Statement.h"
@@ -60,12 +61,11 @@ std::vector<T> Split(std::string_view text)
   while (!text.empty()) {
     const auto comma = text.find(',');
     const auto part = text.substr(0, comma);
-    T value{};
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (error != std::errc() || end != part.data() + part.size()) {
+    const std::optional<T> value = base::ParseDecimal<T>(part);
+    if (!value) {
       throw std::runtime_error("stored journey is malformed");
     }
-    values.push_back(value);
+    values.push_back(*value);
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
   }
   return values;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/DecimalText.h"
 #include "content_formats/DataTable.h"
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
@@ -22,13 +23,12 @@ constexpr int kGrowthRow = 103;
 
 std::int64_t Number(std::string_view text, std::string_view what)
 {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
+  const std::optional<std::int64_t> value = base::ParseDecimal<std::int64_t>(text);
+  if (!value) {
     throw std::runtime_error("table value of " + std::string(what) + " is not a whole number: " +
                              std::string(text));
   }
-  return value;
+  return *value;
 }
 
 std::int64_t Column(const content::DataRow& row, std::string_view column, std::int64_t fallback)

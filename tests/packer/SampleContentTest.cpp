@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/DecimalText.h"
 #include "content_formats/AssetBundleReader.h"
 #include "content_formats/BundleManifest.h"
 #include "content_formats/ChecksumList.h"
-#include "base/DecimalText.h"
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
 #include "support/TestSupport.h"

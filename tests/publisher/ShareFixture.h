@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "content_formats/VersionList.h"
 #include "base/LogCapture.h"
+#include "content_formats/VersionList.h"
 #include "support/TestSupport.h"
 #include "tools/publisher/NewVersionView.h"
 

@@ -2,10 +2,10 @@
 // An engine on a virtual clock for one test, with its log captured.
 #include <memory>
 
+#include "base/LogCapture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "base/LogCapture.h"
 
 namespace lumo::test {
 

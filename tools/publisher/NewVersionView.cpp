@@ -5,10 +5,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Log.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/VersionList.h"
 #include "content_formats/VersionNumber.h"
-#include "base/Log.h"
 #include "tools/publisher/AtomicFile.h"
 #include "tools/publisher/Md5Digest.h"
 #include "tools/publisher/PublishError.h"

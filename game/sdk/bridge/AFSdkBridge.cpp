@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/bridge/NativeClass.h"
 #include "engine/bridge/NativeObject.h"
 #include "engine/bridge/Value.h"
-#include "base/Log.h"
 
 namespace QuorSDK {
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/DecimalText.h"
 #include "engine/bridge/NativeClass.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -34,13 +35,16 @@ bool ReadNumber(std::string_view text, std::size_t& at, std::size_t minDigits, s
                 int& value)
 {
   std::size_t count = 0;
-  value = 0;
-  while (at < text.size() && count < maxDigits && std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
-    value = value * 10 + (text[at] - '0');
-    ++at;
+  while (at + count < text.size() && count < maxDigits &&
+         std::isdigit(static_cast<unsigned char>(text[at + count])) != 0) {
     ++count;
   }
-  return count >= minDigits;
+  if (count < minDigits) {
+    return false;
+  }
+  value = base::ParseDecimal<int>(text.substr(at, count)).value_or(0);  // at most a few digits: always read
+  at += count;
+  return true;
 }
 
 bool ReadChar(std::string_view text, std::size_t& at, char wanted)

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/core/BuildSettings.h"
+#include "base/DecimalText.h"
 #include "base/Log.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Services.h"
 #include "game/sdk/core/SDKLog.h"
 
@@ -42,11 +43,9 @@ std::optional<int> EnumSetting(const engine::BuildSettings& settings, std::strin
   if (!text) {
     return std::nullopt;
   }
-  int value = 0;
-  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error == std::errc() && end == text->data() + text->size()) {
+  if (const std::optional<int> value = base::ParseDecimal<int>(*text)) {
     for (int candidate : allowed) {
-      if (candidate == value) {
+      if (candidate == *value) {
         return value;
       }
     }

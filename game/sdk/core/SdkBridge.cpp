@@ -11,12 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DecimalText.h"
+#include "base/Log.h"
 #include "engine/bridge/NativeClass.h"
 #include "engine/bridge/NativeObject.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 #include "engine/core/Services.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/io/PreferenceStore.h"
@@ -87,17 +88,6 @@ json ParseObject(const std::string& info)
     throw std::invalid_argument("not a JSON object");
   }
   return parsed;
-}
-
-// A whole decimal integer, or none (no sign but '-', no blanks, no fraction).
-std::optional<int> ParseInt(const std::string& text)
-{
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // A number member of a reply (a JSON number or a numeric text).
@@ -177,12 +167,11 @@ int SdkBridge::GetSDKChanel()
     return static_cast<int>(SDKConfig::Instance().sdkChanel);
   }
   const std::string& text = answer.AsString();
-  int chanel = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), chanel);
-  if (error != std::errc() || end != text.data() + text.size()) {
+  const std::optional<int> chanel = base::ParseDecimal<int>(text);
+  if (!chanel) {
     throw engine::bridge::NativeError("the meta-data QuorSdkChanel is not a number: \"" + text + "\"");
   }
-  return chanel;
+  return *chanel;
 }
 
 std::string SdkBridge::GetSDKKey()
@@ -440,7 +429,7 @@ SdkBridge::ChannelLogin SdkBridge::ReadChannelLogin(const std::string& info)
   const json result = ParseObject(info);
   ChannelLogin login;
   const std::optional<std::string> state = OptionalText(result, "loginstate");
-  const std::optional<int> number = state ? ParseInt(*state) : std::nullopt;
+  const std::optional<int> number = state ? base::ParseDecimal<int>(*state) : std::nullopt;
   if (!number) {
     throw std::invalid_argument("loginstate is not a whole number");
   }
@@ -690,7 +679,7 @@ void SdkBridge::UserLvUp(const std::string& userid, const std::string& userNickN
                          const std::string& userLv, const std::string& vipLv, const std::string& serverId,
                          const std::string& serverName, const std::string& extraData)
 {
-  if (const std::optional<int> level = ParseInt(userLv); level && *level % 10 == 0) {
+  if (const std::optional<int> level = base::ParseDecimal<int>(userLv); level && *level % 10 == 0) {
     if (FBSdkBridge* facebook = FBSdkBridge::Instance()) {
       facebook->FBLogLevelUp(*level);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/Log.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectSize.h"
@@ -15,7 +16,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 #include "engine/core/Template.h"
 #include "engine/net/RequestWait.h"
 #include "engine/net/WebRequest.h"

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/net/RequestWait.h"
 #include "engine/net/WWWForm.h"

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DecimalText.h"
 #include "game/sdk/core/SDKLog.h"
 
 namespace QuorSDK {
@@ -19,15 +20,10 @@ using nlohmann::ordered_json;
 // The value of up to four decimal digits; none for anything else.
 std::optional<int> Number(std::string_view text)
 {
-  if (text.empty() || text[0] < '0' || text[0] > '9') {
+  if (text.empty() || text.size() > 4 || text[0] == '-') {
     return std::nullopt;
   }
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.size() > 4 || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
+  return base::ParseDecimal<int>(text);
 }
 
 const ordered_json& Member(const ordered_json& entry, const char* name, std::size_t index)

@@ -9,8 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/BuildSettings.h"
+#include "base/DecimalText.h"
 #include "base/Log.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Services.h"
 #include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SDKLog.h"
@@ -83,13 +84,11 @@ const ordered* Optional(const ordered& object, std::string_view name)
 
 int ParseInt(const std::string& text, std::string_view name)
 {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || at != end || text.empty()) {
+  const std::optional<int> value = base::ParseDecimal<int>(text);
+  if (!value) {
     throw std::invalid_argument("member " + std::string(name) + " is not a whole number: \"" + text + "\"");
   }
-  return value;
+  return *value;
 }
 
 int IntOf(const ordered& value, std::string_view name)

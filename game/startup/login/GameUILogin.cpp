@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Binder.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTime.h"
-#include "base/Log.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Services.h"
 #include "engine/device/DeviceInfo.h"
@@ -19,20 +19,20 @@
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/startup/LogoPanel.h"
-#include "game/startup/SDKManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
-#include "game/net/HttpReply.h"
 #include "game/model/PlayerData.h"
+#include "game/net/ConnectPanel.h"
+#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
-#include "game/net/ConnectPanel.h"
 #include "game/screens/GameUIMessageBox.h"
 #include "game/screens/GameYTools.h"
-#include "game/startup/login/RegisterData.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/startup/LogoPanel.h"
+#include "game/startup/SDKManager.h"
+#include "game/startup/login/RegisterData.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "game/startup/login/LoginSceneUI.h"
 
+#include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
 

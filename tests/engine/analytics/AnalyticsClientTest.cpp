@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
 #include "base/LogCapture.h"
+#include "engine/core/EngineError.h"
 #include "support/TestSupport.h"
 
 namespace engine {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/bridge/DesktopPlugin.h"
 #include "engine/bridge/NativeClass.h"
@@ -20,8 +22,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
-#include "base/LogCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "engine/bridge/NativeClass.h"
 #include "engine/bridge/NativeError.h"
 #include "engine/bridge/NativeObject.h"
@@ -12,8 +14,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
-#include "base/LogCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
 

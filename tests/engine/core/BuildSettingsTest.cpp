@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "engine/core/EngineError.h"
 #include "base/Log.h"
 #include "base/LogCapture.h"
+#include "engine/core/EngineError.h"
 #include "support/TestSupport.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineError.h"
 #include "base/LogCapture.h"
+#include "engine/core/EngineError.h"
 #include "support/TestSupport.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/EngineError.h"
 #include "base/LogCapture.h"
+#include "engine/core/EngineError.h"
 #include "support/TestSupport.h"
 
 namespace engine {

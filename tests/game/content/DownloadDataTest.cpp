@@ -7,8 +7,8 @@
 
 #include "base/Log.h"
 #include "game/content/VersionData.h"
-#include "game/startup/VersionManager.h"
 #include "game/net/ReplyError.h"
+#include "game/startup/VersionManager.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/content/DownloadData.h"
-#include "game/startup/VersionManager.h"
 #include "game/core/GameData.h"
-#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
+#include "game/startup/Logo.h"
+#include "game/startup/VersionManager.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <set>
 #include <string>
 
-#include "engine/core/BuildSettings.h"
+#include "ItemTables.h"
 #include "base/Log.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Services.h"
 #include "game/model/LoginData.h"
 #include "game/model/ModelError.h"
 #include "game/model/PlayerData.h"
 #include "support/GameFixture.h"
-#include "ItemTables.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/model/LoginData.h"
-#include "game/net/ReplyError.h"
 #include "game/model/errorCodeJson.h"
+#include "game/net/ReplyError.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/GameControl.h"
-#include "game/net/ReplyError.h"
 #include "game/model/errorCodeJson.h"
 #include "game/net/HttpReply.h"
 #include "game/net/NetWorkManager.h"
+#include "game/net/ReplyError.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WWWForm.h"
-#include "engine/core/BuildSettings.h"
-#include "base/Log.h"
-#include "engine/core/Services.h"
 #include "game/content/XmlManager.h"
 #include "game/core/Debuger.h"
-#include "game/model/PlayerData.h"
 #include "game/core/GameControl.h"
+#include "game/model/PlayerData.h"
+#include "game/net/ConnectPanel.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
-#include "game/net/ConnectPanel.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"
 

@@ -12,11 +12,11 @@
 #include "engine/ui/UIPanel.h"
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
-#include "game/net/NetWorkManager.h"
 #include "game/net/ConnectPanel.h"
-#include "game/ui/dialogs/GameUIDontClick.h"
+#include "game/net/NetWorkManager.h"
 #include "game/screens/GameUIMessageBox.h"
 #include "game/screens/ShowItemInfo.h"
+#include "game/ui/dialogs/GameUIDontClick.h"
 #include "game/ui/dialogs/ShowMessage.h"
 #include "support/GameFixture.h"
 

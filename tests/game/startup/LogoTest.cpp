@@ -7,11 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UICamera.h"
-#include "game/startup/VersionManager.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
+#include "game/startup/Logo.h"
+#include "game/startup/VersionManager.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "game/content/XmlManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameControl.h"
-#include "game/startup/Logo.h"
-#include "game/startup/SDKMaskManager.h"
-#include "game/startup/SDKManager.h"
 #include "game/model/PlayerData.h"
-#include "game/net/NetPath.h"
 #include "game/net/ConnectPanel.h"
+#include "game/net/NetPath.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/startup/Logo.h"
+#include "game/startup/SDKManager.h"
+#include "game/startup/SDKMaskManager.h"
 #include "game/startup/login/LoginWorld.h"
 
 namespace {

@@ -14,8 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/bundle/AssetBundle.h"
+#include "UpdateTestSupport.h"
 #include "engine/bundle/Asset.h"
+#include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/bundle/BundleLoad.h"
 #include "engine/core/Services.h"
@@ -26,7 +27,6 @@
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "support/LoopbackHttpServer.h"
-#include "UpdateTestSupport.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UpdateTestSupport.h"
+#include "base/LogCapture.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/bridge/DesktopPlugin.h"
 #include "engine/bundle/BundleCache.h"
@@ -29,24 +31,22 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "base/LogCapture.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadManager.h"
-#include "game/startup/VersionManager.h"
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
-#include "game/startup/LogoPanel.h"
 #include "game/play/GameComponents.h"
 #include "game/startup/GameStartUp.h"
+#include "game/startup/LogoPanel.h"
+#include "game/startup/VersionManager.h"
 #include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "support/GameFixture.h"
-#include "UpdateTestSupport.h"
 
 namespace {
 

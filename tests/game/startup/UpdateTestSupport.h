@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "VersionManagerTestSupport.h"
 #include "content_formats/VersionList.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/io/PreferenceStore.h"
 #include "support/TestSupport.h"
-#include "VersionManagerTestSupport.h"
 
 namespace lumo::test {
 

@@ -6,18 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "VersionManagerTestSupport.h"
 #include "engine/bundle/BundleCache.h"
 #include "game/content/DownloadData.h"
-#include "game/startup/VersionManager.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
+#include "game/startup/Logo.h"
+#include "game/startup/VersionManager.h"
 #include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
-#include "VersionManagerTestSupport.h"
 
 namespace {
 

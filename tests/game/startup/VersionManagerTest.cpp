@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "VersionManagerTestSupport.h"
 #include "content_formats/VersionList.h"
 #include "content_formats/VersionNumber.h"
 #include "game/content/DownloadData.h"
 #include "game/core/Config.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
-#include "game/startup/Logo.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
+#include "game/startup/Logo.h"
 #include "support/LoopbackHttpServer.h"
-#include "VersionManagerTestSupport.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bridge/DesktopPlugin.h"
 #include "base/Log.h"
+#include "engine/bridge/DesktopPlugin.h"
 #include "game/sdk/bridge/AppsFlyerEventName.h"
 #include "support/GameFixture.h"
 #include "support/TestSupport.h"

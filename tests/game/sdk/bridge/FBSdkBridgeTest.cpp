@@ -14,13 +14,13 @@
 #include "engine/core/Services.h"
 #include "engine/io/Resources.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 #include "game/sdk/facebook/QuorFBData.h"
 #include "game/sdk/store/QuorSDKData.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/sdk/window/QuorWindowTips.h"
 #include "support/GameFixture.h"
 #include "support/TestSupport.h"
-#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "engine/core/Services.h"
 #include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 #include "game/sdk/net/QuorHttpRequest.h"
 #include "game/sdk/store/QuorSDKData.h"
 #include "server/Crypto.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
-#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/bridge/FBSdkBridge.h"
+#include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 #include "game/sdk/store/AccountInfo.h"
 #include "game/sdk/store/QuorPlayerPref.h"
 #include "game/sdk/store/QuorSDKData.h"
-#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

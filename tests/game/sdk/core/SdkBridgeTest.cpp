@@ -14,8 +14,8 @@
 #include "game/sdk/bridge/FBSdkBridge.h"
 #include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SdkBridge.h"
-#include "game/sdk/store/QuorSDKData.h"
 #include "game/sdk/core/SdkBridgeFixture.h"
+#include "game/sdk/store/QuorSDKData.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "engine/io/Resources.h"
 #include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/sdk/core/SdkBridgeFixture.h"
 #include "game/sdk/pay/QuorMutiPay.h"
 #include "game/sdk/store/QuorSDKData.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/sdk/window/QuorWindowTips.h"
-#include "game/sdk/core/SdkBridgeFixture.h"
 
 namespace {
 

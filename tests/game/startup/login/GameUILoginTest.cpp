@@ -8,17 +8,17 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/ui/UILabel.h"
 #include "game/content/XmlManager.h"
-#include "game/startup/LogoPanel.h"
 #include "game/core/SaveManager.h"
 #include "game/core/TimeManager.h"
 #include "game/model/PlayerData.h"
-#include "game/net/NetPath.h"
 #include "game/net/ConnectPanel.h"
-#include "game/screens/GameUIMessageBox.h"
+#include "game/net/NetPath.h"
 #include "game/net/ReplyError.h"
-#include "game/startup/login/RegisterData.h"
+#include "game/screens/GameUIMessageBox.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/startup/LogoPanel.h"
 #include "game/startup/login/LoginWorld.h"
+#include "game/startup/login/RegisterData.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameData.h"
+#include "game/sdk/store/QuorSDKData.h"
 #include "game/startup/SDKMaskManager.h"
 #include "game/startup/login/GameUILogin.h"
-#include "game/sdk/store/QuorSDKData.h"
 #include "support/GameFixture.h"
 
 namespace {
