@@ -2,7 +2,7 @@
 // Where content comes from: the content server's base URL, the platform folder and the path
 // rules shared with the publishing tool. DownServer ends with "/"; it starts as a setting of
 // the build and is replaced by the version reply's "url" before any content is fetched.
-// Whatever credentials it carries ("user:password@") become secrets of the engine log when
+// Whatever credentials it carries ("user:password@") become secrets of the process log when
 // it is set through SetDownServer, so no log line shows them. The paths are plain text,
 // built without checks; the packaged paths need the engine's folders (EngineError without).
 #include <cstdint>

@@ -48,7 +48,7 @@ std::string JoinFields(const NetWorkManager::Parameters& parameters, std::string
   return text;
 }
 
-// Through the engine log directly, so that the masks written here stay three asterisks;
+// Through the process log directly, so that the masks written here stay three asterisks;
 // the engine still redacts every secret the process has learnt.
 void LogLine(const std::string& line)
 {

@@ -10,7 +10,7 @@
 // Log: with Debuger::EnableLog on, two lines per request and one per reply; the values
 // of "pwd", "accessToken" and "session" (and of any field the game log treats as secret)
 // show as "***", and the bodies of the log-in replies as "***"; the values of those three
-// fields also become secrets of the engine log, so no later line shows them either. A
+// fields also become secrets of the process log, so no later line shows them either. A
 // failed request writes its error line whatever the switch says.
 //
 // Requests need the engine's HTTP client (engine::Engine::SetHttp); without it SendHttp

@@ -6,7 +6,7 @@
 // A map of values goes as the text of a JSON object whose members follow the map's order;
 // putting a key twice keeps its first place and the last value, as a hash map does; no map
 // at all goes as the JSON text "null" (kNoMap).
-// The key given to setAppsFlyerKey becomes a secret of the engine log. Native failures
+// The key given to setAppsFlyerKey becomes a secret of the process log. Native failures
 // reach the caller as engine::bridge::NativeError. Main thread only.
 #include <string>
 #include <utility>

@@ -11,7 +11,7 @@
 // installed; without them it has the defaults and an error line) and never freed. It is
 // read again when other settings have been installed since (a fresh process state), and
 // ResetInstance() drops it so that the next use reads again.
-// The key becomes a secret of the engine log. Main thread only.
+// The key becomes a secret of the process log. Main thread only.
 #include <string>
 
 #include "game/sdk/core/SDKEnums.h"

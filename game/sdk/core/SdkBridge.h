@@ -56,7 +56,7 @@ public:
 
   // The SDK application key: the manifest meta-data "QuorSdkKey", else the build setting
   // kSdkKeySetting (SDKConfig::key); empty (with an error line) when neither is set. The
-  // value becomes a secret of the engine log.
+  // value becomes a secret of the process log.
   static std::string GetSDKKey();
   static constexpr const char* kSdkKeySetting = "sdk.key";
 

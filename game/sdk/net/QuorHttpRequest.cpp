@@ -27,7 +27,7 @@ void Add(QuorHttpRequest::Fields& fields, std::string name, std::string value)
   fields.emplace_back(std::move(name), std::move(value));
 }
 
-// The reply's session (login pages) becomes a secret of the engine log before any line shows it.
+// The reply's session (login pages) becomes a secret of the process log before any line shows it.
 void LearnReplySecrets(const std::string& reply)
 {
   const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);

@@ -11,7 +11,7 @@
 // across scene loads); its tasks end when that object goes, and their handlers never run.
 // Log (SDK log): one "sdk url :" line per request and one "sdk backMsg = " per reply, with
 // the values of the secret fields masked; those values (and a reply's session) also
-// become secrets of the engine log. Requests need the engine's HTTP client; AddCommonInfo
+// become secrets of the process log. Requests need the engine's HTTP client; AddCommonInfo
 // needs the native plugin and the preference store (their errors propagate).
 // Main thread only.
 #include <chrono>
