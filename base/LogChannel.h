@@ -1,14 +1,12 @@
 #pragma once
 // One log stream: every line goes to standard error (unless silenced or captured) and to
 // the log file when one is set, after every secret value the stream has learnt has been
-// replaced by a fixed mask. Listeners see the redacted line. Safe from any thread: one lock serialises writes, and listeners run under it
-// (a listener may remove itself, but must not wait for another thread that logs).
+// replaced by a fixed mask. Listeners see the redacted line. Safe from any thread: one lock
+// serialises writes, and listeners run under it (a listener may remove itself, but must not
+// wait for another thread that logs).
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <set>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +20,7 @@ public:
 
   // `tag` starts every standard-error line ("lumo-server: "); the file does not repeat it.
   explicit LogChannel(std::string tag = {});
+  ~LogChannel();
   LogChannel(const LogChannel&) = delete;
   LogChannel& operator=(const LogChannel&) = delete;
 
@@ -49,21 +48,9 @@ public:
   void Reset();
 
 private:
-  struct LongerFirst {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
-
-  std::string RedactLocked(std::string_view text) const;
-
-  const std::string tag_;
-  std::recursive_mutex mutex_;
-  // Longer secrets first, so a secret that contains another is masked whole.
-  std::set<std::string, LongerFirst> secrets_;
-  std::ofstream file_;
-  bool standardError_ = true;
-  int captures_ = 0;
-  int nextListener_ = 1;
-  std::map<int, Listener> listeners_;
+  // Kept out of this header, which nearly every file of the project includes.
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace base

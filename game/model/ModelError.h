@@ -6,20 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "base/DecimalText.h"
-
 class ModelError : public std::runtime_error {
 public:
   explicit ModelError(const std::string& what) : std::runtime_error(what) {}
 
   // The whole decimal integer that `text` holds (base::ParseDecimal); a ModelError naming
   // `what` for any other text.
-  static int ReadDecimal(std::string_view text, std::string_view what)
-  {
-    const std::optional<int> value = base::ParseDecimal<int>(text);
-    if (!value) {
-      throw ModelError(std::string(what) + " is not a decimal integer: \"" + std::string(text) + "\"");
-    }
-    return *value;
-  }
+  static int ReadDecimal(std::string_view text, std::string_view what);
 };

@@ -25,7 +25,7 @@ std::mt19937& Random()
 
 }  // namespace
 
-NetWorkManager::Parameters PlayerData::CommonParameters()
+std::vector<std::pair<std::string, std::string>> PlayerData::CommonParameters()
 {
   if (!NetData::playerData || !NetData::playerData->accountData) {
     throw std::logic_error("a request with the common fields needs a logged-in player");

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/model/AccountData.h"
@@ -25,7 +26,6 @@
 #include "game/model/PlayerBase.h"
 #include "game/model/PostCard.h"
 #include "game/model/ResTypeComparer.h"
-#include "game/net/NetWorkManager.h"
 
 class PlayerData : public PlayerBase {
 public:
@@ -56,9 +56,9 @@ public:
 
   // The fields every request after the game login starts with, in this order:
   // "accountId", "session", "tLanguageEnum" (the language in use, decimal), taken from the
-  // logged-in player (NetData::playerData). Throws std::logic_error when no player is logged
-  // in (no such request may be sent then).
-  static NetWorkManager::Parameters CommonParameters();
+  // logged-in player (NetData::playerData); a NetWorkManager::Parameters list. Throws
+  // std::logic_error when no player is logged in (no such request may be sent then).
+  static std::vector<std::pair<std::string, std::string>> CommonParameters();
 
   // After accountData and mFarmDataList are set: the diamond counter from the account,
   // the reply's post cards, and the default pet name for an unnamed pet.
