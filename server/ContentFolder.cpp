@@ -1,6 +1,5 @@
 #include "server/ContentFolder.h"
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 

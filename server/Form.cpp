@@ -1,7 +1,5 @@
 #include "server/Form.h"
 
-#include <charconv>
-
 #include "base/DecimalText.h"
 #include "server/RequestError.h"
 

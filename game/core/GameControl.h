@@ -1,10 +1,10 @@
 #pragma once
-// The root object of the game, one per process, kept across scene loads. Every manager
-// is a component on its object. It starts the whole system one frame after it is
-// created (ShowTime), sets the frame rate and quality, changes scenes, and tells
-// analytics when the process ends. The managers that the start and a scene change call
-// sit above the core: the start-up layer plugs those steps in (GameStartUp::Install)
-// before the root object is created; a step left empty is skipped with a log line.
+// The root object of the game, one per process, kept across scene loads; every manager is
+// a component on its object. It starts the system one frame after it is created
+// (ShowTime), sets frame rate and quality, changes scenes, and tells analytics when the
+// process ends. What the start and a scene change ask of managers above the core comes
+// from startSteps, plugged in by the start-up (GameStartUp::Install) before the root
+// object is created; a step left empty is skipped with a log line.
 #include <functional>
 #include <optional>
 #include <string>

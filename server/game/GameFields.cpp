@@ -1,7 +1,6 @@
 #include "server/game/GameFields.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "base/DecimalText.h"
 #include "server/RequestError.h"

@@ -1,6 +1,5 @@
 #include "server/game/GameStore.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "base/DecimalText.h"

@@ -1,6 +1,5 @@
 #include "server/game/GameTables.h"
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>

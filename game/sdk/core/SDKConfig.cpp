@@ -1,6 +1,5 @@
 #include "game/sdk/core/SDKConfig.h"
 
-#include <charconv>
 #include <initializer_list>
 #include <memory>
 #include <optional>

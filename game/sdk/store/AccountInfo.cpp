@@ -1,6 +1,5 @@
 #include "game/sdk/store/AccountInfo.h"
 
-#include <charconv>
 #include <climits>
 #include <ctime>
 #include <stdexcept>

@@ -1,7 +1,6 @@
 #include "game/sdk/store/QuorSDKData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <limits>
 #include <optional>
