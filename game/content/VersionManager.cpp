@@ -600,7 +600,8 @@ const engine::MethodTable& VersionManager::Methods() const
 
 void VersionManager::OnDestroy()
 {
-  // The manager list must not keep a manager that is gone.
-  auto& list = GameControl::managerList;
-  list.erase(std::remove(list.begin(), list.end(), static_cast<ManagerInterface*>(this)), list.end());
+  // Its entry would read as none from now on; the list drops it instead.
+  std::erase_if(GameControl::managerList, [this](const ManagerHandle& entry) {
+    return entry.Get() == static_cast<ManagerInterface*>(this);
+  });
 }
