@@ -210,9 +210,7 @@ engine::Task VersionManager::LoadLanguage()
 
 engine::Task VersionManager::GetLoginServerUrl()
 {
-  if (LogoPanel* panel = LogoPanel::instance()) {
-    panel->ButtonOpen();
-  }
+  LogoPanel::Show();
   for (int attempt = 0;;) {
     const std::string url = ServerConfig::Instance().LoginServerUrl();
     engine::AnalyticsClient::Current().OnEventBegin("GetLoginServerUrl");

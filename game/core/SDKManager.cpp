@@ -15,6 +15,7 @@
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
 #include "game/core/Logo.h"
+#include "game/core/LogoPanel.h"
 #include "game/core/SDKMaskManager.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
@@ -223,13 +224,15 @@ void SDKManager::OnInitCallBack(const std::string& /*info*/)
   isInit = true;
 }
 
-void SDKManager::ShowUpdate(const std::string& /*tUpdateUrl*/, const std::string& /*tUpdateDesc*/,
-                            bool /*tIsForceUpdate*/, bool needUpdate, const std::string& /*tUpdateTitle*/)
+void SDKManager::ShowUpdate(const std::string& updateUrl, const std::string& updateDesc, bool forceUpdate,
+                            bool needUpdate, const std::string& updateTitle)
 {
-  // With an update offered the flag stays down: the logo panel's prompt decides.
   if (!needUpdate) {
     Logo::isCheckUpdate = true;
+    return;
   }
+  // The flag stays down: the player answers the logo panel's offer.
+  LogoPanel::OfferUpdate(updateTitle, updateDesc, updateUrl, forceUpdate);
 }
 
 void SDKManager::OnLoginCallBack(const std::string& info)

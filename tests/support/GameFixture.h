@@ -14,6 +14,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameData.h"
 #include "game/core/Logo.h"
+#include "game/core/LogoPanel.h"
 #include "game/core/TimeManager.h"
 #include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
@@ -52,6 +53,7 @@ public:
     UIManager::ResetRegistry();
     XmlManager::xmlData.clear();
     Logo::sdkInitOK = Logo::manifestLoadOK = Logo::isCheckUpdate = false;
+    LogoPanel::ResetRequests();
     NetData::Reset();
     TimeManager::ResetClock();
   }

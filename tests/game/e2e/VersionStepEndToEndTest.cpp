@@ -13,6 +13,7 @@
 #include "game/content/VersionManager.h"
 #include "game/core/GameData.h"
 #include "game/core/Logo.h"
+#include "game/core/LogoPanel.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
 #include "support/TestSupport.h"
@@ -43,6 +44,12 @@ TEST(VersionStepEndToEndTest, FreshDataFolderReachesVersionOkWithThePublishedSam
   auto* counter = engine::GameObject::Create("VersionOkCounter")->AddComponent<VersionOkCounter>();
   VersionManager::instance()->AddEvent(VersionManager::EVENT_VERSIONOK,
                                        eventHandler::Bind(counter, &VersionOkCounter::OnVersionOk));
+
+  // The logo panel is up from the base-URL request on, whichever frame created it.
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Proxy().RequestsTo("/NextVersion.php").empty(); }))
+      << "the version request";
+  ASSERT_NE(LogoPanel::instance(), nullptr);
+  EXPECT_TRUE(LogoPanel::instance()->IsShow()) << "the logo and its progress show during the version step";
 
   ASSERT_TRUE(world.RunUntil([&] { return counter->count > 0 && Logo::manifestLoadOK; }))
       << "version ok " << counter->count << ", manifest " << Logo::manifestLoadOK;
