@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "content_formats/EditorText.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
@@ -268,7 +269,7 @@ engine::Task XmlManager::CheckTable()
       auto request = engine::WebRequest::Get(DownloadData::DownServer + "/XML/Version");
       co_await engine::Send(request);
       if (request->Error().empty()) {
-        NetData::table_version_id = request->Text();
+        NetData::table_version_id = std::string(content::WithoutEditorMarks(request->Text()));
         Debuger::Log("tableVersion : " + NetData::table_version_id);
       } else {
         NetData::table_version_id = SaveManager::LoadString(kVersionKey);
