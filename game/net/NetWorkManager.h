@@ -24,7 +24,8 @@
 // failed request writes its error line whatever the switch says.
 //
 // Requests need the engine's HTTP client (engine::Engine::SetHttp); without it SendHttp
-// throws EngineError. The channel adds no time-out of its own. Main thread only.
+// throws EngineError, and the registrations it took belong to that request, which never
+// answers. The channel adds no time-out of its own. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -248,8 +248,9 @@ TEST_F(QuorSDKDataTest, AnEntryWithoutItsLesserMembersLoadsWithDefaults)
 
 TEST_F(QuorSDKDataTest, LoggingInOrDeletingAnAccountReplacesItsUnreadEntryToo)
 {
-  QuorPlayerPref::SetAccountInfo(
-      R"([{"accountName":"kim","accountId":"7","isBind":"yes"},{"accountName":"lee","accountId":"8"}])");
+  const std::string stored =
+      R"([{"accountName":"kim","accountId":"7","isBind":"yes"},{"accountName":"lee","accountId":"8"}])";
+  QuorPlayerPref::SetAccountInfo(stored);
   Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
   ASSERT_EQ(Ids(), (std::vector<std::string>{"8"}));
   Data().WriteHistory(AccountInfo("7", "kim", "kim-pw", true, false));
@@ -258,7 +259,7 @@ TEST_F(QuorSDKDataTest, LoggingInOrDeletingAnAccountReplacesItsUnreadEntryToo)
   EXPECT_EQ(saved[0]["accountId"], "7");
   EXPECT_EQ(saved[0]["isBind"], true);
 
-  QuorPlayerPref::SetAccountInfo(R"([{"accountName":"kim","accountId":"7","isBind":"yes"},{"accountName":"lee","accountId":"8"}])");
+  QuorPlayerPref::SetAccountInfo(stored);
   Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
   Data().DeleteHistory(AccountInfo("7", "", "", false, false));
   EXPECT_EQ(nlohmann::json::parse(QuorPlayerPref::GetAccountInfo()).size(), 1u);
