@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WWWForm.h"
@@ -288,6 +289,20 @@ TEST_F(NetWorkManagerTest, AHandlerIsBoundToTheNextRequestSentInItsFrame)
   EXPECT_TRUE(stray->received.empty());
   EXPECT_EQ(stays->received.size(), 2u);
   EXPECT_TRUE(log.Contains("was followed by no request"));
+}
+
+TEST_F(NetWorkManagerTest, TheHandlerOfARequestThatCouldNotStartCatchesNoLaterReply)
+{
+  engine.SetHttp(nullptr);
+  Receiver* unsent = AddReceiver("Unsent", true);
+  EXPECT_THROW(manager->SendHttp(Url("/echo"), {{"n", "1"}}), engine::EngineError);
+  engine.SetHttp(std::make_unique<engine::HttpClient>());
+  Receiver* sent = AddReceiver("Sent", true);
+  manager->SendHttp(Url("/echo"), {{"n", "2"}});
+  ASSERT_TRUE(RunUntil([&] { return sent->received.size() == 1; }, "the second request's reply"));
+  Frames(2);
+  EXPECT_TRUE(unsent->received.empty());
+  EXPECT_EQ(sent->BodyAt(0), "n=2");
 }
 
 // Asks once more from inside its own handler when the first request fails, as the login
