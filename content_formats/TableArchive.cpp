@@ -114,8 +114,8 @@ std::vector<std::byte> Deflate(std::span<const std::byte> input)
 TableArchive::Contents TableArchive::Open(std::span<const std::byte> archive, std::size_t maxInflatedBytes)
 {
   Contents contents;
-  contents.inflated = Inflater().Run(archive, maxInflatedBytes);
-  ByteReader reader(std::as_bytes(std::span(contents.inflated)), kSubject);
+  contents.inflated_ = Inflater().Run(archive, maxInflatedBytes);
+  ByteReader reader(std::as_bytes(std::span(contents.inflated_)), kSubject);
   for (;;) {
     if (reader.AtEnd()) {
       reader.Fail("ends without the empty name that closes the archive");

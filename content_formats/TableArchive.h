@@ -25,16 +25,28 @@ public:
   // memory; the tables of a content version are a few megabytes.
   static constexpr std::size_t kDefaultMaxInflatedBytes = std::size_t{256} << 20;
 
-  // An entry of Contents: views into Contents::inflated.
+  // An entry of Contents: views into the bytes the Contents owns.
   struct EntryView {
     std::string_view name;
     std::string_view content;
   };
   // The whole archive inflated once, with its entries as views into it (no copy of any
-  // document). Moving it keeps the views valid; they live as long as `inflated`.
-  struct Contents {
-    std::vector<char> inflated;
+  // document). The views live as long as the Contents that holds them; moving it keeps
+  // them valid (the bytes move with it), and it cannot be copied, since a copy's views
+  // would still point into the original's bytes.
+  class Contents {
+  public:
+    Contents() = default;
+    Contents(Contents&&) noexcept = default;
+    Contents& operator=(Contents&&) noexcept = default;
+    Contents(const Contents&) = delete;
+    Contents& operator=(const Contents&) = delete;
+
     std::vector<EntryView> entries;
+
+  private:
+    friend class TableArchive;
+    std::vector<char> inflated_;
   };
 
   // Entries in archive order, duplicates and all: the caller decides which entries it wants.

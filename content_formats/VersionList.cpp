@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "base/DecimalText.h"
+#include "content_formats/EditorText.h"
 #include "content_formats/FormatError.h"
 
 namespace content {
@@ -59,6 +60,7 @@ void CheckName(std::string_view name, std::string_view listName, const std::stri
 VersionList VersionList::Parse(std::string_view text, std::string_view listName)
 {
   VersionList list;
+  text = WithoutEditorMarks(text);
   if (text.empty()) {
     return list;
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The list text shared by the "Version", "Update" and package lists: one line of comma-
 // separated fields, four per entry (name, size, version, CRC), no separator after the last
-// field, the empty text for no entries. Entries keep file order, which is the client's
+// field, the empty text for no entries. Parse also takes the line as a text editor saves
+// it: line ends (LF or CR LF) after it and a UTF-8 byte-order mark before it; a line break
+// anywhere inside stays an error. Entries keep file order, which is the client's
 // download order; a name is held once, and a later entry of a name replaces the earlier one
 // in its place (as the publishing tool reads). Parse throws FormatError naming the list, the
 // entry and the field; Put refuses a name the format cannot carry, so ToString never fails.

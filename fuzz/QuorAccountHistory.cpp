@@ -54,9 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Process process;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const auto list = QuorSDK::AccountInfo::ListFromJson(text);
-    for (const QuorSDK::AccountInfo& info : list) {
+    const auto stored = QuorSDK::AccountInfo::ListFromJson(text);
+    for (const QuorSDK::AccountInfo& info : stored.entries) {
       (void)info.IsNeedBind();
+    }
+    // Every entry not read goes back out as it came in.
+    const auto again = QuorSDK::AccountInfo::ListFromJson(QuorSDK::AccountInfo::ListToJson({}, stored.unread));
+    if (!again.entries.empty() || again.unread != stored.unread) {
+      std::abort();
     }
   } catch (const std::invalid_argument&) {
   }

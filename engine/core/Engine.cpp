@@ -65,15 +65,22 @@ void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer)
 void Engine::SetHttp(std::unique_ptr<HttpClient> http)
 {
   http_ = std::move(http);
-  if (!http_) {
+  if (httpHooked_) {
     return;
   }
+  // Hooked once, for whichever client is installed at the time: a client replaced or taken
+  // away leaves neither a second pump nor a waiter that reaches for it.
+  httpHooked_ = true;
   AddFramePump([this] {
     if (http_) {
       http_->Pump();
     }
   });
-  waiter_ = [this](std::chrono::duration<double> wait) {
+  waiter_ = [this, sleep = std::move(waiter_)](std::chrono::duration<double> wait) {
+    if (!http_) {
+      sleep(wait);
+      return;
+    }
     http_->Wait(std::chrono::duration_cast<std::chrono::milliseconds>(wait), HttpClient::WaitEnd::kUntilFinished);
   };
 }

@@ -74,8 +74,8 @@ public:
   void SetFrameWaiter(std::function<void(std::chrono::duration<double>)> waiter);
   void SetRenderer(std::unique_ptr<RenderBackend> renderer);
   // The HTTP client of this engine: pumped at the start of every frame, and the real-time
-  // loop waits for its next frame inside the client's poll. Throws EngineError when none
-  // was installed.
+  // loop waits for its next frame inside the client's poll. SetHttp(nullptr) takes it away
+  // (the loop then waits as before); Http() throws EngineError while none is installed.
   void SetHttp(std::unique_ptr<HttpClient> http);
   HttpClient& Http();
   bool HasHttp() const { return http_ != nullptr; }
@@ -113,6 +113,7 @@ private:
   int sleepTimeout_ = 0;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
+  bool httpHooked_ = false;
 };
 
 // Sends a message to the first active object of that name: a component method of one

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "base/Log.h"
+#include "content_formats/EditorText.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
@@ -254,7 +255,7 @@ engine::Task XmlManager::CheckTable()
       auto request = engine::WebRequest::Get(DownloadData::DownServer + "/XML/Version");
       co_await engine::Send(request);
       if (request->Error().empty()) {
-        NetData::table_version_id = request->Text();
+        NetData::table_version_id = std::string(content::WithoutEditorMarks(request->Text()));
         Debuger::Log("tableVersion : " + NetData::table_version_id);
       } else {
         NetData::table_version_id = SaveManager::LoadString(kVersionKey);

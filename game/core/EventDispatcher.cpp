@@ -3,24 +3,43 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "game/core/Debuger.h"
 #include "game/core/ErrorReport.h"
 #include "game/core/GameText.h"
 
-void EventDispatcher::AddTo(std::map<int, std::vector<eventHandler>>& pool, int id, const eventHandler& eh)
+namespace {
+
+std::uint64_t CurrentFrame()
 {
-  auto& list = pool[id];
-  if (std::find(list.begin(), list.end(), eh) == list.end()) {
-    list.push_back(eh);
+  const engine::Engine* loop = engine::Engine::Current();
+  return loop != nullptr ? loop->Frame().frameCount : 0;
+}
+
+}  // namespace
+
+void EventDispatcher::Register(int id, const eventHandler& eh)
+{
+  auto& list = eventPool[id];
+  auto held = std::find_if(list.begin(), list.end(), [&](const Registration& r) { return r.handler == eh; });
+  if (held == list.end()) {
+    list.push_back({eh, ++lastSerial_, CurrentFrame()});
+    return;
   }
+  // No duplicate, but the registration is as new as this call.
+  held->serial = ++lastSerial_;
+  held->frame = CurrentFrame();
 }
 
 void EventDispatcher::AddEvent(int id, const eventHandler& eh, bool save)
 {
-  AddTo(eventPool, id, eh);
+  Register(id, eh);
   if (save) {
-    AddTo(savedPool, id, eh);
+    auto& saved = savedPool[id];
+    if (std::find(saved.begin(), saved.end(), eh) == saved.end()) {
+      saved.push_back(eh);
+    }
   }
 }
 
@@ -33,7 +52,7 @@ void EventDispatcher::RemoveEvent(int id, const eventHandler& eh)
     return;
   }
   auto& list = it->second;
-  auto match = std::find(list.begin(), list.end(), eh);
+  auto match = std::find_if(list.begin(), list.end(), [&](const Registration& r) { return r.handler == eh; });
   if (match == list.end()) {
     return;
   }
@@ -47,7 +66,9 @@ void EventDispatcher::ClearEvent()
 {
   eventPool.clear();
   for (const auto& [id, saved] : savedPool) {
-    eventPool[id] = saved;
+    for (const eventHandler& eh : saved) {
+      Register(id, eh);
+    }
   }
 }
 
@@ -57,7 +78,9 @@ std::size_t EventDispatcher::HandlerCount(int id) const
   return it == eventPool.end() ? 0 : it->second.size();
 }
 
-void EventDispatcher::DoEvent(int id, const EventArgs& objs)
+void EventDispatcher::DoEvent(int id, const EventArgs& objs) { DoEventFor(id, objs, {}); }
+
+void EventDispatcher::DoEventFor(int id, const EventArgs& objs, const Wanted& wanted)
 {
   auto found = eventPool.find(id);
   if (found == eventPool.end()) {
@@ -71,13 +94,17 @@ void EventDispatcher::DoEvent(int id, const EventArgs& objs)
       return;
     }
     auto& list = found->second;
-    if (!list[i].HasTarget()) {
+    if (!list[i].handler.HasTarget()) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       --count;
       continue;
     }
+    if (wanted && !wanted(list[i])) {
+      ++i;
+      continue;
+    }
     // A copy: the call may change the list under us.
-    const eventHandler handler = list[i];
+    const eventHandler handler = list[i].handler;
     CallGuarded(id, handler, objs);
     found = eventPool.find(id);
     if (found == eventPool.end()) {

@@ -14,14 +14,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/task/Task.h"
-
-class ManagerInterface;
+#include "game/core/ManagerHandle.h"
 
 class GameControl : public engine::Component {
 public:
   static inline engine::Ref<GameControl> instance;
-  // Every manager, appended when it is created; nothing iterates it.
-  static inline std::vector<ManagerInterface*> managerList;
+  // Every manager, appended when it is created; nothing iterates it. Checked handles: an
+  // entry reads as none once its manager is destroyed.
+  static inline std::vector<ManagerHandle> managerList;
 
   struct StartSteps {
     std::function<void()> init;       // the end of Init: the version step starts the managers

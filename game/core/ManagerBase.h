@@ -22,7 +22,7 @@ public:
       // finds itself instead of creating a second one.
       auto created = std::make_unique<T>();
       _instance = created.get();
-      GameControl::managerList.push_back(created.get());
+      GameControl::managerList.emplace_back(created.get());
       GameControl::instance->gameObject().AddComponent(std::move(created));
     }
     return _instance.Get();

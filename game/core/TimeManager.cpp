@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/DecimalText.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameText.h"
@@ -61,25 +62,23 @@ std::int64_t TimeManager::LocalOffsetSeconds()
   return local.tm_gmtoff;
 }
 
-void TimeManager::SetDeviceClock(double epochMill) { deviceClockBase_ = epochMill - RealTime() * 1000.0; }
+double TimeManager::ClockUtcMill()
+{
+  engine::Engine* engine = engine::Engine::Current();
+  return engine != nullptr ? engine->GetClock().UtcMilliseconds() : engine::Clock::SystemUtcMilliseconds();
+}
+
+void TimeManager::SetDeviceClock(double epochMill) { deviceClockOffset_ = epochMill - ClockUtcMill(); }
 
 void TimeManager::ResetClock()
 {
-  deviceClockBase_.reset();
+  deviceClockOffset_ = 0;
   gapTimeWithServer = 0;
   gapTimeWithServerNowJump = 0;
   gapMillTimeWithServer = 0;
 }
 
-double TimeManager::GetEpochMill()
-{
-  if (!deviceClockBase_) {
-    // The one read of the system clock: everything after it advances with the engine.
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    SetDeviceClock(std::chrono::duration<double, std::milli>(now).count());
-  }
-  return *deviceClockBase_ + RealTime() * 1000.0;
-}
+double TimeManager::GetEpochMill() { return ClockUtcMill() + deviceClockOffset_; }
 
 std::int64_t TimeManager::GetEpoch()
 {
@@ -116,6 +115,7 @@ double TimeManager::GetEpochSynMill() { return GetEpochMill() + static_cast<doub
 void TimeManager::InitTime(std::int64_t milliSecond)
 {
   loginServerTime = EpochPlusMs(milliSecond - 3000);
+  loginEpochMill_ = GetEpochMill();
   loginGameTime = static_cast<int>(RealTime());
   onlineTime = SecondOfDay(loginServerTime);
   saveTime = static_cast<float>(RealTime());
@@ -123,8 +123,10 @@ void TimeManager::InitTime(std::int64_t milliSecond)
 
 TimeManager::DateTime TimeManager::serverTime() const
 {
-  const double passed = RealTime() - loginGameTime;
-  return loginServerTime + milliseconds(std::llround(passed * 1000.0));
+  // The device's time, not the frame time: after the machine has slept, the wall clock
+  // must not lag by the sleep.
+  const double passed = GetEpochMill() - loginEpochMill_;
+  return loginServerTime + milliseconds(std::llround(passed));
 }
 
 int TimeManager::nowTime() const { return SecondOfDay(serverTime()); }

@@ -1,13 +1,14 @@
 #pragma once
 // The game clock: Unix epoch seconds and milliseconds of the device, the epoch corrected
 // by an offset to the server's clock (the clock the screens compare server time stamps
-// with), a server-based wall clock that advances with the engine's real-time counter, and
-// the display formats of dates and durations.
+// with), a server-based wall clock that advances with the device's time, and the display
+// formats of dates and durations.
 //
-// Time comes only from the engine's real-time counter plus a device clock base: the
-// device's epoch at real time 0, taken once from the system clock on first use, or set
-// with SetDeviceClock (tests, or a trusted time source). So a test on a virtual clock
-// drives every value here. Without a running engine the real-time counter reads 0.
+// The device's time is the UTC time of the engine's clock (the system clock in the
+// executable, so it follows the machine across a sleep or a change of its clock; without
+// a running engine, the system clock itself), moved by the offset SetDeviceClock sets (a
+// trusted time source, or a test). A test on a virtual clock drives every value here. The
+// engine's frame times stay monotonic; only loginGameTime and saveTime are read from them.
 //
 // Dates (DateTime) are calendar values in milliseconds without a time zone; functions
 // that say "local" shift by the device's offset from UTC at the epoch origin, as the
@@ -18,7 +19,6 @@
 // outside, as GetTime does for a time stamp that is not a decimal integer. Main thread only.
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,7 +58,7 @@ public:
 
   // Takes the server's time (epoch milliseconds) as the base of serverTime.
   void InitTime(std::int64_t milliSecond);
-  // loginServerTime advanced by the real time passed since InitTime.
+  // loginServerTime advanced by the device time passed since InitTime.
   DateTime serverTime() const;
   // The second of the day of serverTime.
   int nowTime() const;
@@ -80,13 +80,17 @@ public:
   static std::string FormatDate(DateTime date, std::string_view format);
   static int SecondOfDay(DateTime date);
 
-  // The device's epoch now is `epochMill`; later reads advance with the real-time counter.
+  // The device's epoch now is `epochMill`; later reads move with the engine clock's UTC time.
   static void SetDeviceClock(double epochMill);
-  // Offsets 0 and the device clock base taken afresh (tests).
+  // Every offset back to 0: the device time is the clock's own (tests).
   static void ResetClock();
 
 private:
-  static inline std::optional<double> deviceClockBase_;
+  // The device's epoch in milliseconds when InitTime took the server's time.
+  double loginEpochMill_ = 0;
+
+  static inline double deviceClockOffset_ = 0;
+  static double ClockUtcMill();
   static double RealTime();
   static std::int64_t LocalOffsetSeconds();
 };

@@ -12,5 +12,5 @@ eventHandler eventHandler::Free(void (*function)(const EventArgs&))
 
 bool operator==(const eventHandler& a, const eventHandler& b)
 {
-  return a.target_ == b.target_ && a.methodType_ == b.methodType_ && a.methodBytes_ == b.methodBytes_;
+  return a.life_ == b.life_ && a.methodType_ == b.methodType_ && a.methodBytes_ == b.methodBytes_;
 }

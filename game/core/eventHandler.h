@@ -2,8 +2,11 @@
 // A handler of an event: a member function bound to its target object, called with the
 // event's argument array. Two handlers are equal when they have the same target and the
 // same member function, so callers can build a fresh handler for every AddEvent and
-// RemoveEvent. A handler whose target has been destroyed reads as having no target, and
-// the dispatcher drops it without a call, as it does a handler bound to a free function.
+// RemoveEvent. The target is told apart by its life token, not its address: an object
+// made where a destroyed one stood is another target, so a registration left behind by
+// the dead one never stands for it. A handler whose target has been destroyed reads as
+// having no target, and the dispatcher drops it without a call, as it does a handler
+// bound to a free function.
 #include <any>
 #include <array>
 #include <cstring>
@@ -25,7 +28,6 @@ public:
   {
     eventHandler handler;
     handler.life_ = target->Life();
-    handler.target_ = target;
     handler.methodType_ = std::type_index(typeid(method));
     static_assert(sizeof(method) <= sizeof(handler.methodBytes_));
     std::memcpy(handler.methodBytes_.data(), &method, sizeof(method));
@@ -43,8 +45,8 @@ public:
 private:
   eventHandler() : methodType_(typeid(void)) {}
 
+  // Kept by the handler, so a dead target's token cannot be reused by a new object.
   std::shared_ptr<engine::LifeToken> life_;
-  const void* target_ = nullptr;
   std::type_index methodType_;
   std::array<unsigned char, 2 * sizeof(void*)> methodBytes_{};
   std::function<void(const EventArgs&)> call_;

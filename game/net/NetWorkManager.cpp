@@ -87,8 +87,30 @@ bool NetWorkManager::IsLoginUrl(std::string_view url)
   return false;
 }
 
+NetWorkManager::ReplyBinding NetWorkManager::BindPendingHandlers()
+{
+  ReplyBinding binding{boundUpTo_, LastSerial()};
+  boundUpTo_ = binding.upTo;
+  const auto found = eventPool.find(EVENT_HTTPRECEIVE);
+  if (found == eventPool.end()) {
+    return binding;
+  }
+  const std::uint64_t frame = engine::Time::frameCount();
+  for (const Registration& r : found->second) {
+    // Serials grow with time, so the stale ones all lie below the fresh ones.
+    if (binding.Holds(r) && r.frame != frame) {
+      binding.after = std::max(binding.after, r.serial);
+      base::Log::Warning("a reply handler registered in frame " + std::to_string(r.frame) +
+                           " was followed by no request; it is bound to none");
+    }
+  }
+  return binding;
+}
+
 void NetWorkManager::SendHttp(const std::string& url, const Parameters& parameters)
 {
+  // Bound first: when the request cannot start, its handlers must not catch another's reply.
+  const ReplyBinding binding = BindPendingHandlers();
   engine::WWWForm form;
   for (const auto& [name, value] : parameters) {
     form.AddField(name, value);
@@ -100,24 +122,25 @@ void NetWorkManager::SendHttp(const std::string& url, const Parameters& paramete
   engine::Engine::Require().Http().Start(request);
   LogLine(RequestLine(url, parameters));
   LogLine(QueryLine(url, parameters));
-  StartCoroutine(ReceiveHttp(std::move(request)));
+  StartCoroutine(ReceiveHttp(std::move(request), binding));
 }
 
-engine::Task NetWorkManager::ReceiveHttp(std::shared_ptr<engine::WebRequest> request)
+engine::Task NetWorkManager::ReceiveHttp(std::shared_ptr<engine::WebRequest> request, ReplyBinding binding)
 {
+  const Wanted ownHandlers = [binding](const Registration& r) { return binding.Holds(r); };
   co_await engine::WaitFor(request);
   const std::string url = request->Url();
   if (!request->Error().empty()) {
     // Written before the handlers run: an engine-level failure of a handler leaves
     // DoEvent by an exception, and the transport error must still be on record.
     base::Log::Error(base::Log::Mask(request->Error() + " url: " + url));
-    DoEvent(EVENT_HTTPRECEIVE, std::nullopt);
+    DoEventFor(EVENT_HTTPRECEIVE, std::nullopt, ownHandlers);
     co_return;
   }
   std::string body = request->Text();
   Debuger::Log("Receive Http :url " + url + " content " + (IsLoginUrl(url) ? std::string(kLogMask) : body) +
                " ");
-  DoEvent(EVENT_HTTPRECEIVE, EventArgs(std::in_place, std::vector<std::any>{std::move(body)}));
+  DoEventFor(EVENT_HTTPRECEIVE, EventArgs(std::in_place, std::vector<std::any>{std::move(body)}), ownHandlers);
 }
 
 void NetWorkManager::DisConnect(std::uint8_t /*type*/)

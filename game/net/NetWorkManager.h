@@ -2,10 +2,20 @@
 // The one request channel to the game server. SendHttp posts a form and starts a reply
 // task; the task raises EVENT_HTTPRECEIVE (-10004) on this manager's table with the reply
 // body as the one element of the argument array, or with no array at all (none) when the
-// transfer failed (no connection, HTTP status 400 and above, unreachable host). Replies
-// are not matched with their requests: every handler registered at that moment receives
-// each one, so a requester registers its handler just before sending and removes it first
-// thing in the handler (HttpReply reads the body safely).
+// transfer failed (no connection, HTTP status 400 and above, unreachable host).
+//
+// Each reply goes to the handlers of its own request only, so requests may overlap (the
+// travel poll beside a purchase). A requester registers its handler for EVENT_HTTPRECEIVE
+// just before SendHttp and removes it first thing in the handler (HttpReply reads the body
+// safely). Binding: the -10004 registrations made since the previous SendHttp, in the same
+// frame as this one, belong to this request; adding a handler that is registered already
+// renews it, so it moves to the next request. A registration removed and made again (a
+// handler that retries from inside its own call) is a new one, bound to the next request.
+// A registration from an earlier frame that no SendHttp followed is bound to no request
+// (logged once): it would otherwise catch some later request's reply. DisConnect
+// (ClearEvent) drops every binding: a reply still in flight then reaches nobody, and the
+// restored saved registrations wait for a request of their own. A direct DoEvent of -10004
+// still reaches every registered handler.
 //
 // Log: with Debuger::EnableLog on, two lines per request and one per reply; the values
 // of "pwd", "accessToken" and "session" (and of any field the game log treats as secret)
@@ -14,7 +24,8 @@
 // failed request writes its error line whatever the switch says.
 //
 // Requests need the engine's HTTP client (engine::Engine::SetHttp); without it SendHttp
-// throws EngineError. The channel adds no time-out of its own. Main thread only.
+// throws EngineError, and the registrations it took belong to that request, which never
+// answers. The channel adds no time-out of its own. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,5 +70,16 @@ public:
   static bool IsLoginUrl(std::string_view url);
 
 private:
-  engine::Task ReceiveHttp(std::shared_ptr<engine::WebRequest> request);
+  // The registrations of one request: serials after `after`, up to `upTo`.
+  struct ReplyBinding {
+    std::uint64_t after = 0;
+    std::uint64_t upTo = 0;
+    bool Holds(const Registration& r) const { return r.serial > after && r.serial <= upTo; }
+  };
+
+  // Binds the registrations made since the previous request to the next one.
+  ReplyBinding BindPendingHandlers();
+  engine::Task ReceiveHttp(std::shared_ptr<engine::WebRequest> request, ReplyBinding binding);
+
+  std::uint64_t boundUpTo_ = 0;
 };

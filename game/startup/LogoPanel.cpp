@@ -1,13 +1,86 @@
 #include "game/startup/LogoPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Binder.h"
+#include "base/Log.h"
 #include "game/startup/Logo.h"
+#include "game/startup/SDKManager.h"
+
+namespace {
+
+// The stages whose progress is a share of a known total: the two downloads and the tables.
+bool ShowsProgress(int state) { return state == 2 || state == 4 || state == 5 || state == 6; }
+
+void SetText(const engine::Ref<engine::UILabel>& label, const std::string& text)
+{
+  if (engine::UILabel* shown = label.Get()) {
+    shown->text = text;
+  }
+}
+
+}  // namespace
+
+void LogoPanel::Show()
+{
+  if (LogoPanel* panel = instance()) {
+    panel->ButtonOpen();
+    return;
+  }
+  showRequested_ = true;
+}
+
+void LogoPanel::OfferUpdate(const std::string& title, const std::string& desc, const std::string& url,
+                            bool force)
+{
+  const Offer offer{title, desc, url, force};
+  if (LogoPanel* panel = instance()) {
+    panel->PresentOffer(offer);
+    return;
+  }
+  showRequested_ = true;
+  offerRequested_ = offer;
+}
+
+void LogoPanel::ResetRequests()
+{
+  showRequested_ = false;
+  offerRequested_.reset();
+}
+
+void LogoPanel::Bind(engine::Binder& binder)
+{
+  binder.Reference("progressLabel", progressLabel);
+  binder.Reference("offerTitle", offerTitle);
+  binder.Reference("offerDesc", offerDesc);
+  binder.Reference("offerHint", offerHint);
+  binder.Reference("quitButton", quitButton);
+}
 
 void LogoPanel::Awake()
 {
   // The template is active so that the panel registers when it is created; it waits
-  // hidden until the start-up shows it.
+  // hidden until the start-up shows it, which may have asked already.
   SetInstance(this);
   gameObject().SetActive(false);
+  if (std::optional<Offer> offer = std::exchange(offerRequested_, std::nullopt)) {
+    PresentOffer(*offer);
+  }
+  if (std::exchange(showRequested_, false)) {
+    ButtonOpen();
+  }
+}
+
+void LogoPanel::Update() { SetText(progressLabel, ProgressText()); }
+
+std::string LogoPanel::ProgressText() const
+{
+  if (!ShowsProgress(nowState) || maxf <= 0) {
+    return "";
+  }
+  const float share = std::clamp(nowf / maxf, 0.0f, 1.0f);
+  return std::to_string(static_cast<int>(std::floor(share * 100))) + "%";
 }
 
 void LogoPanel::ButtonClose()
@@ -22,9 +95,31 @@ void LogoPanel::SetPrograss(float now, float max)
   maxf = max == 0 ? 1 : max / 1024;
 }
 
+void LogoPanel::PresentOffer(const Offer& offer)
+{
+  SetText(offerTitle, offer.title);
+  SetText(offerDesc, offer.desc);
+  SetText(offerHint, "");
+  updateUrl_ = offer.url;
+  if (engine::GameObject* quit = quitButton.Get()) {
+    quit->SetActive(!offer.force);
+  }
+  if (engine::GameObject* needDown = gameObject().FindChild("NeedDown")) {
+    needDown->SetActive(true);
+  }
+  ButtonOpen();
+}
+
 void LogoPanel::GoUpdate()
 {
-  // Opening the package update page belongs to the SDK facade.
+  SDKManager* sdk = SDKManager::instance();
+  if (sdk == nullptr || updateUrl_.empty()) {
+    base::Log::Warning("the package update was asked for, but the SDK gave no update page");
+    SetText(offerHint, kNoUpdatePageHint);
+    return;
+  }
+  sdk->OpenUpdateUrl();
+  SetText(offerHint, kUpdateOpenedHint);
 }
 
 void LogoPanel::QuitUpdate()

@@ -15,6 +15,9 @@
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
+#include "game/startup/Logo.h"
+#include "game/startup/LogoPanel.h"
+#include "game/startup/SDKMaskManager.h"
 #include "game/model/PlayerData.h"
 #include "game/net/ConnectPanel.h"
 #include "game/net/NetData.h"
@@ -23,8 +26,6 @@
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/net/QuorHttpRequest.h"
 #include "game/sdk/store/QuorSDKData.h"
-#include "game/startup/Logo.h"
-#include "game/startup/SDKMaskManager.h"
 #include "game/startup/login/GameUILogin.h"
 
 namespace {
@@ -214,13 +215,15 @@ void SDKManager::OnInitCallBack(const std::string& /*info*/)
   isInit = true;
 }
 
-void SDKManager::ShowUpdate(const std::string& /*tUpdateUrl*/, const std::string& /*tUpdateDesc*/,
-                            bool /*tIsForceUpdate*/, bool needUpdate, const std::string& /*tUpdateTitle*/)
+void SDKManager::ShowUpdate(const std::string& updateUrl, const std::string& updateDesc, bool forceUpdate,
+                            bool needUpdate, const std::string& updateTitle)
 {
-  // With an update offered the flag stays down: the logo panel's prompt decides.
   if (!needUpdate) {
     Logo::isCheckUpdate = true;
+    return;
   }
+  // The flag stays down: the player answers the logo panel's offer.
+  LogoPanel::OfferUpdate(updateTitle, updateDesc, updateUrl, forceUpdate);
 }
 
 void SDKManager::OnLoginCallBack(const std::string& info)

@@ -215,9 +215,7 @@ engine::Task VersionManager::LoadLanguage()
 
 engine::Task VersionManager::GetLoginServerUrl()
 {
-  if (LogoPanel* panel = LogoPanel::instance()) {
-    panel->ButtonOpen();
-  }
+  LogoPanel::Show();
   for (int attempt = 0;;) {
     const std::string url = ServerConfig::Instance().LoginServerUrl();
     engine::AnalyticsClient::Current().OnEventBegin("GetLoginServerUrl");
@@ -605,7 +603,8 @@ const engine::MethodTable& VersionManager::Methods() const
 
 void VersionManager::OnDestroy()
 {
-  // The manager list must not keep a manager that is gone.
-  auto& list = GameControl::managerList;
-  list.erase(std::remove(list.begin(), list.end(), static_cast<ManagerInterface*>(this)), list.end());
+  // Its entry would read as none from now on; the list drops it instead.
+  std::erase_if(GameControl::managerList, [this](const ManagerHandle& entry) {
+    return entry.Get() == static_cast<ManagerInterface*>(this);
+  });
 }

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "FormatTestSupport.h"
@@ -148,11 +149,18 @@ TEST(TableArchiveTest, OpenViewsTheSameEntriesAsRead)
   const std::vector<TableArchive::Entry> entries = {{"a", "<x/>"}, {"a", ""}, {"言語", "テキスト"}};
   TableArchive::Contents contents = TableArchive::Open(TableArchive::Write(entries));
   const TableArchive::Contents moved = std::move(contents);  // the views follow the bytes
-  ASSERT_EQ(moved.entries.size(), entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    EXPECT_EQ(moved.entries[i].name, entries[i].name);
-    EXPECT_EQ(moved.entries[i].content, entries[i].content);
+  TableArchive::Contents assigned;
+  assigned = TableArchive::Open(TableArchive::Write(entries));
+  for (const TableArchive::Contents* held : {&moved, static_cast<const TableArchive::Contents*>(&assigned)}) {
+    ASSERT_EQ(held->entries.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(held->entries[i].name, entries[i].name);
+      EXPECT_EQ(held->entries[i].content, entries[i].content);
+    }
   }
+  // A copy would hold views into the bytes of the original, gone with it.
+  EXPECT_FALSE(std::is_copy_constructible_v<TableArchive::Contents>);
+  EXPECT_FALSE(std::is_copy_assignable_v<TableArchive::Contents>);
 }
 
 }  // namespace

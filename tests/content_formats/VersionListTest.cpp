@@ -66,7 +66,6 @@ TEST(VersionListTest, BadListsNameTheListTheEntryAndTheField)
   const std::vector<Case> cases = {
       {"a,1,2", "", "3 fields"},
       {"a,1,2,3,", "", "5 fields"},                    // a separator after the last field
-      {"a,1,2,3\n", "entry 1, CRC", "not a decimal"},  // a single line with no line break
       {"a,x,2,3", "entry 1, size", "not a decimal signed"},
       {"a,1,2,3,b,1,1.5,3", "entry 2, version", "not a decimal signed"},
       {"a,1,2,-3", "entry 1, CRC", "not a decimal unsigned"},
@@ -76,6 +75,9 @@ TEST(VersionListTest, BadListsNameTheListTheEntryAndTheField)
       {"a,,2,3", "entry 1, size", "not a decimal"},
       {",1,2,3", "entry 1, name", "empty bundle name"},
       {"a,1,2,3,b\nc,1,2,3", "entry 2, name", "line break"},
+      {"a,1,2,3\r\nb,1,2,3\r\n", "", "7 fields"},  // one entry a line is not the format
+      {"\na,1,2,3", "entry 1, name", "line break"},
+      {"a,1,2,3\n,", "", "5 fields"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -83,6 +85,26 @@ TEST(VersionListTest, BadListsNameTheListTheEntryAndTheField)
     EXPECT_EQ(error.Subject(), "Update list of 1900002");
     EXPECT_EQ(error.Location(), c.location);
     EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << error.what();
+  }
+}
+
+TEST(VersionListTest, ALineEndAfterTheListAsATextEditorWritesItIsAccepted)
+{
+  const std::vector<UpdateData> one = {{"a", 1, 1900002, 3}};
+  struct Case {
+    const char* text;
+    std::vector<UpdateData> entries;
+  };
+  const std::vector<Case> cases = {{"a,1,1900002,3\n", one},
+                                   {"a,1,1900002,3\r\n", one},
+                                   {"a,1,1900002,3\r\n\r\n", one},
+                                   {"\xEF\xBB\xBF" "a,1,1900002,3\r\n", one},  // with the editor's byte-order mark
+                                   {"\n", {}},
+                                   {"\r\n", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const VersionList list = VersionList::Parse(c.text, "Update list of 1900002");
+    EXPECT_EQ(list.Entries(), c.entries);
   }
 }
 

@@ -13,11 +13,12 @@
 #include "game/content/XmlManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameData.h"
+#include "game/startup/Logo.h"
+#include "game/startup/LogoPanel.h"
 #include "game/core/TimeManager.h"
 #include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
 #include "game/startup/GameStartUp.h"
-#include "game/startup/Logo.h"
 #include "game/ui/framework/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
@@ -54,6 +55,7 @@ public:
     UIManager::ResetRegistry();
     XmlManager::xmlData.clear();
     Logo::sdkInitOK = Logo::manifestLoadOK = Logo::isCheckUpdate = false;
+    LogoPanel::ResetRequests();
     NetData::Reset();
     TimeManager::ResetClock();
   }

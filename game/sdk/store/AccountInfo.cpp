@@ -25,36 +25,72 @@ std::optional<int> Number(std::string_view text)
   return base::ParseDecimal<int>(text);
 }
 
-const ordered_json& Member(const ordered_json& entry, const char* name, std::size_t index)
+std::invalid_argument Fault(std::size_t index, const char* name, const char* what)
 {
-  const auto found = entry.find(name);
-  if (found == entry.end()) {
-    throw std::invalid_argument("history entry " + std::to_string(index) + " has no \"" + name + "\"");
-  }
-  return *found;
+  return std::invalid_argument("history entry " + std::to_string(index) + ": \"" + name + "\" " + what);
 }
 
-std::string Text(const ordered_json& entry, const char* name, std::size_t index)
+// The member's text; `fallback` when it is missing (or null), unless it is required.
+std::string Text(const ordered_json& entry, const char* name, std::size_t index, bool required = false)
 {
-  const ordered_json& value = Member(entry, name, index);
-  if (value.is_null()) {
+  const auto found = entry.find(name);
+  if (found == entry.end() || found->is_null()) {
+    if (required) {
+      throw Fault(index, name, "is missing");
+    }
     return {};
   }
-  if (!value.is_string()) {
-    throw std::invalid_argument("history entry " + std::to_string(index) + ": \"" + name +
-                                "\" is not a string");
+  if (!found->is_string()) {
+    throw Fault(index, name, "is not a string");
   }
-  return value.get<std::string>();
+  return found->get<std::string>();
 }
 
 bool Flag(const ordered_json& entry, const char* name, std::size_t index)
 {
-  const ordered_json& value = Member(entry, name, index);
-  if (!value.is_boolean()) {
-    throw std::invalid_argument("history entry " + std::to_string(index) + ": \"" + name +
-                                "\" is not a boolean");
+  const auto found = entry.find(name);
+  if (found == entry.end()) {
+    return false;
   }
-  return value.get<bool>();
+  if (!found->is_boolean()) {
+    throw Fault(index, name, "is not a boolean");
+  }
+  return found->get<bool>();
+}
+
+int Stamp(const ordered_json& entry, std::size_t index)
+{
+  const auto found = entry.find("timestamp");
+  if (found == entry.end()) {
+    return 0;
+  }
+  if (!found->is_number_integer()) {
+    throw Fault(index, "timestamp", "is not an integer");
+  }
+  const long long value = found->get<long long>();
+  if (value < INT_MIN || value > INT_MAX) {
+    throw Fault(index, "timestamp", "is out of range");
+  }
+  return static_cast<int>(value);
+}
+
+AccountInfo ReadEntry(const ordered_json& entry, std::size_t index)
+{
+  if (!entry.is_object()) {
+    throw std::invalid_argument("history entry " + std::to_string(index) + " is not an object");
+  }
+  AccountInfo info;
+  info.accountId = Text(entry, "accountId", index, true);
+  if (info.accountId.empty()) {
+    throw Fault(index, "accountId", "is empty");
+  }
+  info.accountName = Text(entry, "accountName", index, true);
+  info.pwd = Text(entry, "pwd", index);
+  info.timestamp = Stamp(entry, index);
+  info.isBind = Flag(entry, "isBind", index);
+  info.time = Text(entry, "time", index);
+  info.isFacebookLogin = Flag(entry, "isFacebookLogin", index);
+  return info;
 }
 
 }  // namespace
@@ -132,7 +168,7 @@ bool AccountInfo::IsNeedBind(std::chrono::year_month_day today) const
   return days == 3 || days == 7 || days == 15 || days == 30;
 }
 
-std::vector<AccountInfo> AccountInfo::ListFromJson(std::string_view text)
+AccountInfo::StoredList AccountInfo::ListFromJson(std::string_view text)
 {
   const ordered_json list = ordered_json::parse(text, nullptr, false);
   if (list.is_discarded()) {
@@ -141,34 +177,19 @@ std::vector<AccountInfo> AccountInfo::ListFromJson(std::string_view text)
   if (!list.is_array()) {
     throw std::invalid_argument("account history is not a JSON array");
   }
-  std::vector<AccountInfo> result;
+  StoredList result;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const ordered_json& entry = list[i];
-    if (!entry.is_object()) {
-      throw std::invalid_argument("history entry " + std::to_string(i) + " is not an object");
+    try {
+      result.entries.push_back(ReadEntry(list[i], i));
+    } catch (const std::invalid_argument& fault) {
+      SDKLog::LogError("history entry " + std::to_string(i) + " skipped, kept as stored: " + fault.what());
+      result.unread.push_back(list[i].dump());
     }
-    AccountInfo info;
-    info.accountName = Text(entry, "accountName", i);
-    info.pwd = Text(entry, "pwd", i);
-    const ordered_json& stamp = Member(entry, "timestamp", i);
-    if (!stamp.is_number_integer()) {
-      throw std::invalid_argument("history entry " + std::to_string(i) + ": \"timestamp\" is not an integer");
-    }
-    const long long stampValue = stamp.get<long long>();
-    if (stampValue < INT_MIN || stampValue > INT_MAX) {
-      throw std::invalid_argument("history entry " + std::to_string(i) + ": \"timestamp\" is out of range");
-    }
-    info.timestamp = static_cast<int>(stampValue);
-    info.isBind = Flag(entry, "isBind", i);
-    info.accountId = Text(entry, "accountId", i);
-    info.time = Text(entry, "time", i);
-    info.isFacebookLogin = Flag(entry, "isFacebookLogin", i);
-    result.push_back(std::move(info));
   }
   return result;
 }
 
-std::string AccountInfo::ListToJson(const std::vector<AccountInfo>& list)
+std::string AccountInfo::ListToJson(const std::vector<AccountInfo>& list, const std::vector<std::string>& unread)
 {
   ordered_json array = ordered_json::array();
   for (const AccountInfo& info : list) {
@@ -182,8 +203,25 @@ std::string AccountInfo::ListToJson(const std::vector<AccountInfo>& list)
     entry["isFacebookLogin"] = info.isFacebookLogin;
     array.push_back(std::move(entry));
   }
+  for (const std::string& entry : unread) {
+    // Written by ListFromJson from parsed JSON, so it parses again.
+    array.push_back(ordered_json::parse(entry));
+  }
   // Throws nlohmann::json::type_error for text that is not UTF-8; the caller reports it.
   return array.dump();
+}
+
+std::optional<std::string> AccountInfo::AccountIdOf(std::string_view entryText)
+{
+  const ordered_json entry = ordered_json::parse(entryText, nullptr, false);
+  if (!entry.is_object()) {
+    return std::nullopt;
+  }
+  const auto found = entry.find("accountId");
+  if (found == entry.end() || !found->is_string()) {
+    return std::nullopt;
+  }
+  return found->get<std::string>();
 }
 
 }  // namespace QuorSDK

@@ -2,8 +2,10 @@
 // One entry of the SDK's account history: who logged in on this device, and since when.
 // A plain value. The history is stored as a JSON array of these, the seven members in
 // declaration order; ListFromJson and ListToJson convert it (the password as it is: the
-// store protects it before writing, see QuorSDKData). ListFromJson throws
-// std::invalid_argument naming the fault for text that is not such an array.
+// store protects it before writing, see QuorSDKData). The reader goes entry by entry: an
+// entry it cannot read is logged and kept aside as its JSON text, which the writer puts
+// back unchanged, so one odd entry never costs the other accounts. ListFromJson throws
+// std::invalid_argument naming the fault only for text that is not a JSON array.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -34,8 +36,20 @@ struct AccountInfo {
   static std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text);
   static std::chrono::year_month_day Today();
 
-  static std::vector<AccountInfo> ListFromJson(std::string_view text);
-  static std::string ListToJson(const std::vector<AccountInfo>& list);
+  // A stored history: the entries read, in order, and the JSON texts of those that could
+  // not be read, in order.
+  struct StoredList {
+    std::vector<AccountInfo> entries;
+    std::vector<std::string> unread;
+  };
+  // An entry is read when it is an object whose "accountId" (not empty) and "accountName"
+  // are texts and whose other members, where present, have their types (one missing takes
+  // its default); every other entry is unread.
+  static StoredList ListFromJson(std::string_view text);
+  // `list`, then the `unread` entries as they were read.
+  static std::string ListToJson(const std::vector<AccountInfo>& list, const std::vector<std::string>& unread = {});
+  // The text "accountId" of an unread entry, when it has one.
+  static std::optional<std::string> AccountIdOf(std::string_view entryText);
 };
 
 }  // namespace QuorSDK

@@ -226,16 +226,19 @@ void QuorSDKData::OnInit(std::string_view info)
 void QuorSDKData::ReadHistory(std::string_view info)
 {
   mRecentAccountInfoList.clear();
+  unreadHistory_.clear();
   if (info.empty()) {
     return;
   }
-  std::vector<AccountInfo> list;
+  AccountInfo::StoredList stored;
   try {
-    list = AccountInfo::ListFromJson(info);
+    stored = AccountInfo::ListFromJson(info);
   } catch (const std::invalid_argument& error) {
     SDKLog::LogError(std::string("read history account Error!,Clear!") + error.what());
     return;
   }
+  std::vector<AccountInfo>& list = stored.entries;
+  unreadHistory_ = std::move(stored.unread);
   const QuorSecretBox box = QuorSecretBox::ForPersistentData();
   for (AccountInfo& entry : list) {
     if (QuorSecretBox::IsSealed(entry.pwd)) {
@@ -257,10 +260,18 @@ void QuorSDKData::ReadHistory(std::string_view info)
   mRecentAccountInfoList = std::move(list);
 }
 
+std::size_t QuorSDKData::EraseAccount(const std::string& accountId)
+{
+  const std::size_t read = std::erase_if(
+      mRecentAccountInfoList, [&](const AccountInfo& entry) { return entry.accountId == accountId; });
+  const std::size_t unread = std::erase_if(
+      unreadHistory_, [&](const std::string& entry) { return AccountInfo::AccountIdOf(entry) == accountId; });
+  return read + unread;
+}
+
 void QuorSDKData::WriteHistory(const AccountInfo& info)
 {
-  std::erase_if(mRecentAccountInfoList,
-                [&](const AccountInfo& entry) { return entry.accountId == info.accountId; });
+  EraseAccount(info.accountId);
   mRecentAccountInfoList.insert(mRecentAccountInfoList.begin(), info);
   if (mRecentAccountInfoList.size() > kMaxHistory) {
     mRecentAccountInfoList.resize(kMaxHistory);
@@ -270,9 +281,7 @@ void QuorSDKData::WriteHistory(const AccountInfo& info)
 
 void QuorSDKData::DeleteHistory(const AccountInfo& info)
 {
-  const std::size_t removed = std::erase_if(
-      mRecentAccountInfoList, [&](const AccountInfo& entry) { return entry.accountId == info.accountId; });
-  if (removed == 0) {
+  if (EraseAccount(info.accountId) == 0) {
     SDKLog::LogError("remove failed");
     return;
   }
@@ -289,7 +298,7 @@ void QuorSDKData::SaveHistory()
       LearnPassword(entry);
       entry.pwd = box.Seal(entry.pwd);
     }
-    text = AccountInfo::ListToJson(stored);
+    text = AccountInfo::ListToJson(stored, unreadHistory_);
   } catch (const std::exception& error) {
     // A key file that cannot be made, or a name that is not UTF-8: nothing is written.
     SDKLog::LogError(std::string(" write history List to json error! Clear!") + error.what());

@@ -6,10 +6,12 @@
 //
 // The history's passwords are protected at rest: each is sealed with QuorSecretBox
 // before the history is written and opened when it is read; a plain value from an older
-// entry is accepted as it is and sealed at the next save. A stored text that is not a
-// history gives an empty list in memory (logged, the text left as it is) until the next
-// save overwrites it. Failures are logged as SDK errors, never thrown, except the
-// preference store's own (EngineError). Main thread only.
+// entry is accepted as it is and sealed at the next save. The history is read entry by
+// entry: an entry that cannot be read is skipped (logged) and written back unchanged at
+// every save, sealed password and all, until a login or a deletion of its account
+// replaces it. A stored text that is no JSON array gives an empty list in memory (logged,
+// the text left as it is) until the next save overwrites it. Failures are logged as SDK
+// errors, never thrown, except the preference store's own (EngineError). Main thread only.
 #include <map>
 #include <memory>
 #include <string>
@@ -126,6 +128,11 @@ public:
 private:
   QuorSDKData();
   void SaveHistory();
+  // Removes the entries of `accountId`, read or not; how many went.
+  std::size_t EraseAccount(const std::string& accountId);
+
+  // The stored entries this client could not read, as their JSON text.
+  std::vector<std::string> unreadHistory_;
 
   static std::unique_ptr<QuorSDKData>& Slot();
 };

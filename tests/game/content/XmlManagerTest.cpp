@@ -283,6 +283,20 @@ TEST_F(XmlManagerTest, TestModeWithoutVersionFileUsesTheStoredIdEvenWhenEmpty)
   EXPECT_TRUE(log.Contains("没有找到版本更新文件！ "));
 }
 
+TEST_F(XmlManagerTest, TestModeTakesAVersionFileWithALineEnd)
+{
+  Config::Instance().jsConfig.forceLoginServerEnum = ForceLoginServerEnum::ForceLoginServerEnumChinaTest;
+  std::vector<Entry> entries = GameTables();
+  entries.push_back(Language("language_en-ww", "English"));
+  Server().Put("Version", "v3\r\n");
+  Server().Put("v3.zip", Pack(entries));
+  manager->Init();
+  ASSERT_TRUE(RunUntil([&] { return listener->ready > 0; }));
+  EXPECT_EQ(NetData::table_version_id, "v3");
+  EXPECT_EQ(Server().Paths().back(), "//XML/v3.zip");
+  EXPECT_EQ(SaveManager::LoadString(XmlManager::kVersionKey), "v3");
+}
+
 // A broken archive on the device, or a bad table in it: it is deleted, the failure named,
 // the player told, and the archive fetched again until the load completes.
 TEST_F(XmlManagerTest, BrokenArchivesAreFetchedAgain)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -160,6 +161,39 @@ TEST_F(EventDispatcherTest, HandlersOfDestroyedTargetsAndFreeFunctionsAreDropped
   dispatcher.DoEvent(kId, EventArgs{});
   EXPECT_EQ(calls, (std::vector<std::string>{"b.Second"}));
   EXPECT_EQ(dispatcher.HandlerCount(kId), 1u);
+}
+
+// A target that can be made again at the very address of a destroyed one.
+class Probe : public engine::Object {
+public:
+  explicit Probe(int* calls) : calls_(calls) {}
+  void OnEvent(const EventArgs&) { ++*calls_; }
+
+private:
+  int* calls_;
+};
+
+TEST_F(EventDispatcherTest, ANewTargetAtTheAddressOfADestroyedOneIsANewHandler)
+{
+  alignas(Probe) unsigned char storage[sizeof(Probe)];
+  int oldCalls = 0;
+  int newCalls = 0;
+  auto* old = new (storage) Probe(&oldCalls);
+  dispatcher.AddEvent(kId, eventHandler::Bind(old, &Probe::OnEvent));
+  old->~Probe();  // left registered, as a careless owner would leave it
+
+  auto* reborn = new (storage) Probe(&newCalls);
+  ASSERT_EQ(static_cast<void*>(reborn), static_cast<void*>(old));
+  dispatcher.AddEvent(kId, eventHandler::Bind(reborn, &Probe::OnEvent));
+  EXPECT_EQ(dispatcher.HandlerCount(kId), 2u) << "the dead registration does not stand for the new object";
+  dispatcher.DoEvent(kId, EventArgs{});
+  EXPECT_EQ(newCalls, 1);
+  EXPECT_EQ(oldCalls, 0);
+  EXPECT_EQ(dispatcher.HandlerCount(kId), 1u) << "the dead one is dropped";
+
+  dispatcher.RemoveEvent(kId, eventHandler::Bind(reborn, &Probe::OnEvent));
+  EXPECT_EQ(dispatcher.HandlerCount(kId), 0u);
+  reborn->~Probe();
 }
 
 TEST_F(EventDispatcherTest, FailureGuardAbsorbsPlainFailuresAndPassesEngineFailures)

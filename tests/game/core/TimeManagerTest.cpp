@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content_formats/XmlTableReader.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
@@ -80,6 +81,24 @@ TEST_F(TimeManagerTest, TheDeviceEpochAdvancesWithTheEnginesRealTime)
   engine.Advance(10.0);
   EXPECT_EQ(TimeManager::GetEpoch(), kNowSeconds + 10);
   EXPECT_EQ(TimeManager::BossNow(), kNowSeconds + 10);
+}
+
+TEST_F(TimeManagerTest, TheDeviceEpochFollowsTheSystemClockAcrossASleepWhileFrameTimeStaysMonotonic)
+{
+  auto& virtualClock = dynamic_cast<engine::VirtualClock&>(engine.GetClock());
+  clock->InitTime(kNowMs + 3000);
+  const double realTimeBefore = engine.Frame().realTime;
+  // The machine sleeps for an hour: the system's UTC time jumps, the monotonic time does not.
+  virtualClock.AdvanceUtc(3600.0);
+  engine.Advance(1.0);
+  EXPECT_EQ(TimeManager::GetEpoch(), kNowSeconds + 3601);
+  EXPECT_EQ(TimeManager::GetEpochSyn(), kNowSeconds + 3601);
+  EXPECT_EQ(clock->serverTime(), TimeManager::DateTime(std::chrono::milliseconds(kNowMs + 3601000)));
+  EXPECT_DOUBLE_EQ(engine.Frame().realTime - realTimeBefore, 1.0) << "frames measure monotonic time only";
+
+  // The clock set back by a minute is followed too.
+  virtualClock.AdvanceUtc(-60.0);
+  EXPECT_EQ(TimeManager::GetEpoch(), kNowSeconds + 3541);
 }
 
 TEST_F(TimeManagerTest, ServerOffsetsCorrectTheEpochs)

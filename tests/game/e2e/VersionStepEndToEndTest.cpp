@@ -11,9 +11,10 @@
 #include "engine/core/SceneManager.h"
 #include "game/content/DownloadData.h"
 #include "game/core/GameData.h"
+#include "game/startup/Logo.h"
+#include "game/startup/LogoPanel.h"
 #include "game/core/SaveManager.h"
 #include "game/net/NetData.h"
-#include "game/startup/Logo.h"
 #include "game/startup/VersionManager.h"
 #include "support/TestSupport.h"
 
@@ -43,6 +44,12 @@ TEST(VersionStepEndToEndTest, FreshDataFolderReachesVersionOkWithThePublishedSam
   auto* counter = engine::GameObject::Create("VersionOkCounter")->AddComponent<VersionOkCounter>();
   VersionManager::instance()->AddEvent(VersionManager::EVENT_VERSIONOK,
                                        eventHandler::Bind(counter, &VersionOkCounter::OnVersionOk));
+
+  // The logo panel is up from the base-URL request on, whichever frame created it.
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Proxy().RequestsTo("/NextVersion.php").empty(); }))
+      << "the version request";
+  ASSERT_NE(LogoPanel::instance(), nullptr);
+  EXPECT_TRUE(LogoPanel::instance()->IsShow()) << "the logo and its progress show during the version step";
 
   ASSERT_TRUE(world.RunUntil([&] { return counter->count > 0 && Logo::manifestLoadOK; }))
       << "version ok " << counter->count << ", manifest " << Logo::manifestLoadOK;

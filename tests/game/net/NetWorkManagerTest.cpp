@@ -13,6 +13,7 @@
 
 #include "base/Log.h"
 #include "engine/core/BuildSettings.h"
+#include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/net/HttpClient.h"
@@ -81,6 +82,15 @@ protected:
       }
       res.set_content("held", "text/plain");
     });
+    // A travel poll and a purchase whose replies go out only when the test lets them.
+    s.Post("/TravelUpdate.php", [this](const httplib::Request&, httplib::Response& res) {
+      HoldUntil(releaseTravel_);
+      res.set_content(kTravelReply, "application/json");
+    });
+    s.Post("/ItemBuy.php", [this](const httplib::Request&, httplib::Response& res) {
+      HoldUntil(releaseBuy_);
+      res.set_content(kBuyReply, "application/json");
+    });
     server_.Start();
     engine.SetHttp(std::make_unique<engine::HttpClient>());
     NetData::Reset();
@@ -92,7 +102,7 @@ protected:
   }
   ~NetWorkManagerTest() override
   {
-    releaseHeld_ = true;
+    releaseHeld_ = releaseTravel_ = releaseBuy_ = true;
     Debuger::EnableLog = true;
     NetData::Reset();
   }
@@ -125,8 +135,20 @@ protected:
 
   std::string Url(const char* path) const { return server_.Url(path); }
 
+  void HoldUntil(const std::atomic<bool>& release) const
+  {
+    while (!server_.Stopping() && !release) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  static constexpr const char* kTravelReply = R"({"errCode":0,"travel":{"state":"home"}})";
+  static constexpr const char* kBuyReply = R"({"errCode":0,"templateId":"900","diamond":"40"})";
+
   NetWorkManager* manager = nullptr;
   std::atomic<bool> releaseHeld_{false};
+  std::atomic<bool> releaseTravel_{false};
+  std::atomic<bool> releaseBuy_{false};
 
 private:
   std::mutex mutex_;
@@ -214,7 +236,6 @@ TEST_F(NetWorkManagerTest, TheRequestAndReplyLinesHaveTheirShape)
 
 TEST_F(NetWorkManagerTest, NoLogLineHoldsAPasswordTokenOrSession)
 {
-  Receiver* receiver = AddReceiver("R");
   const std::vector<std::string> secrets = {"hunter2 with blanks", "acc-token-4242", "my session&x",
                                             "srv sess 77", "tok-from-server-88"};
   const NetWorkManager::Parameters fields = {{"usr", "kim"},
@@ -222,9 +243,12 @@ TEST_F(NetWorkManagerTest, NoLogLineHoldsAPasswordTokenOrSession)
                                              {"accessToken", secrets[1]},
                                              {"session", secrets[2]},
                                              {"device", "dev-1"}};
+  Receiver* login = AddReceiver("Login");
   manager->SendHttp(Url(NetPath::kLogin), fields);
+  Receiver* echo = AddReceiver("Echo");
   manager->SendHttp(Url("/echo"), fields);  // its reply echoes the form back
-  ASSERT_TRUE(RunUntil([&] { return receiver->received.size() == 2; }, "both replies"));
+  ASSERT_TRUE(RunUntil([&] { return login->received.size() == 1 && echo->received.size() == 1; },
+                       "both replies"));
 
   EXPECT_TRUE(log.Contains("pwd=***\r\naccessToken=***\r\nsession=***\r\n"));
   EXPECT_TRUE(log.Contains("?usr=kim&pwd=***&accessToken=***&session=***&device=dev-1&"));
@@ -237,31 +261,128 @@ TEST_F(NetWorkManagerTest, NoLogLineHoldsAPasswordTokenOrSession)
   }
 }
 
-TEST_F(NetWorkManagerTest, EveryReplyReachesTheHandlersRegisteredWhenItArrives)
+TEST_F(NetWorkManagerTest, AHandlerIsBoundToTheNextRequestSentInItsFrame)
 {
-  // Handlers that remove themselves: the first reply reaches both, the second nobody.
-  Receiver* a = AddReceiver("A", true);
-  Receiver* b = AddReceiver("B", true);
+  // A handler that stays registered: only the request sent after it was registered is its own.
+  Receiver* stays = AddReceiver("Stays");
   manager->SendHttp(Url("/echo"), {{"n", "1"}});
   manager->SendHttp(Url("/echo"), {{"n", "2"}});
-  ASSERT_TRUE(
-      RunUntil([&] { return Posts().size() == 2 && engine.Http().ActiveCount() == 0; }, "both replies"));
+  ASSERT_TRUE(RunUntil([&] { return Posts().size() == 2 && engine.Http().ActiveCount() == 0; }, "both replies"));
   Frames(2);
-  ASSERT_EQ(a->received.size(), 1u);
-  ASSERT_EQ(b->received.size(), 1u);
-  EXPECT_EQ(a->BodyAt(0), b->BodyAt(0));
-  EXPECT_EQ(manager->HandlerCount(NetWorkManager::EVENT_HTTPRECEIVE), 0u);
+  ASSERT_EQ(stays->received.size(), 1u);
+  EXPECT_EQ(stays->BodyAt(0), "n=1");
 
-  // Handlers that stay: each reply reaches both, in completion order.
-  Receiver* c = AddReceiver("C");
-  Receiver* d = AddReceiver("D");
+  // Registering it again renews it for the next request.
+  manager->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, stays->Handler());
+  EXPECT_EQ(manager->HandlerCount(NetWorkManager::EVENT_HTTPRECEIVE), 1u);
   manager->SendHttp(Url("/echo"), {{"n", "3"}});
+  ASSERT_TRUE(RunUntil([&] { return stays->received.size() == 2; }, "the renewed handler's reply"));
+  EXPECT_EQ(stays->BodyAt(1), "n=3");
+
+  // A registration that no request followed in its frame catches no later request's reply.
+  Receiver* stray = AddReceiver("Stray", true);
+  Frames(1);
+  Receiver* sender = AddReceiver("Sender", true);
   manager->SendHttp(Url("/echo"), {{"n", "4"}});
-  ASSERT_TRUE(RunUntil([&] { return c->received.size() == 2; }, "both replies"));
-  ASSERT_EQ(d->received.size(), 2u);
-  EXPECT_EQ(c->BodyAt(0), d->BodyAt(0));
-  EXPECT_EQ(c->BodyAt(1), d->BodyAt(1));
-  EXPECT_NE(c->BodyAt(0), c->BodyAt(1));
+  ASSERT_TRUE(RunUntil([&] { return sender->received.size() == 1; }, "the sender's reply"));
+  Frames(2);
+  EXPECT_TRUE(stray->received.empty());
+  EXPECT_EQ(stays->received.size(), 2u);
+  EXPECT_TRUE(log.Contains("was followed by no request"));
+}
+
+TEST_F(NetWorkManagerTest, TheHandlerOfARequestThatCouldNotStartCatchesNoLaterReply)
+{
+  engine.SetHttp(nullptr);
+  Receiver* unsent = AddReceiver("Unsent", true);
+  EXPECT_THROW(manager->SendHttp(Url("/echo"), {{"n", "1"}}), engine::EngineError);
+  engine.SetHttp(std::make_unique<engine::HttpClient>());
+  Receiver* sent = AddReceiver("Sent", true);
+  manager->SendHttp(Url("/echo"), {{"n", "2"}});
+  ASSERT_TRUE(RunUntil([&] { return sent->received.size() == 1; }, "the second request's reply"));
+  Frames(2);
+  EXPECT_TRUE(unsent->received.empty());
+  EXPECT_EQ(sent->BodyAt(0), "n=2");
+}
+
+// Asks once more from inside its own handler when the first request fails, as the login
+// and the version check do.
+class Retrier : public engine::Component {
+public:
+  std::string retryUrl;
+  std::vector<EventArgs> received;
+
+  void OnReply(const EventArgs& objs)
+  {
+    NetWorkManager* network = NetWorkManager::instance();
+    network->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE, Handler());
+    received.push_back(objs);
+    if (!objs && received.size() == 1) {
+      network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, Handler());
+      network->SendHttp(retryUrl, {{"try", "2"}});
+    }
+  }
+  eventHandler Handler() { return eventHandler::Bind(this, &Retrier::OnReply); }
+};
+
+TEST_F(NetWorkManagerTest, AHandlerThatAsksAgainFromItsOwnCallGetsTheNewReplyOnly)
+{
+  Receiver* other = AddReceiver("Other", true);
+  manager->SendHttp(Url("/held"));
+  auto* retrier = engine::GameObject::Create("Retrier")->AddComponent<Retrier>();
+  retrier->retryUrl = Url("/echo");
+  manager->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, retrier->Handler());
+  manager->SendHttp(Url("/broken"));
+
+  ASSERT_TRUE(RunUntil([&] { return retrier->received.size() == 2; }, "the failure and the retry's reply"));
+  EXPECT_FALSE(retrier->received[0].has_value());
+  ASSERT_TRUE(retrier->received[1].has_value());
+  EXPECT_EQ(std::any_cast<std::string>(retrier->received[1]->at(0)), "try=2");
+  EXPECT_TRUE(other->received.empty()) << "neither the failure nor the retry's reply is the other's";
+
+  releaseHeld_ = true;
+  ASSERT_TRUE(RunUntil([&] { return other->received.size() == 1; }, "the held reply"));
+  EXPECT_EQ(other->BodyAt(0), "held");
+  EXPECT_EQ(retrier->received.size(), 2u);
+}
+
+TEST_F(NetWorkManagerTest, APollAndAPurchaseInFlightTogetherEachGetTheirOwnReply)
+{
+  // The main city's travel poll runs beside the screens' requests; each handler follows the
+  // convention (registered just before its request, removing itself first thing).
+  struct Case {
+    const char* name;
+    bool travelFirst;
+  };
+  for (const Case c : {Case{"the poll answered first", true}, Case{"the purchase answered first", false}}) {
+    SCOPED_TRACE(c.name);
+    releaseTravel_ = releaseBuy_ = false;
+    Receiver* poll = engine::GameObject::Create("MainCity")->AddComponent<Receiver>();
+    poll->removeSelf = true;
+    manager->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, poll->Handler());
+    manager->SendHttp(Url(NetPath::kTravelUpdate), {{"accountId", "1"}});
+    Frames(1);
+    Receiver* shop = engine::GameObject::Create("GameUIShop")->AddComponent<Receiver>();
+    shop->removeSelf = true;
+    manager->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, shop->Handler());
+    manager->SendHttp(Url(NetPath::kItemBuy), {{"accountId", "1"}, {"templateId", "900"}, {"count", "1"}});
+
+    Receiver* first = c.travelFirst ? poll : shop;
+    Receiver* second = c.travelFirst ? shop : poll;
+    (c.travelFirst ? releaseTravel_ : releaseBuy_) = true;
+    ASSERT_TRUE(RunUntil([&] { return !first->received.empty(); }, "the first reply"));
+    // The second reply is held until the first has been handed over.
+    (c.travelFirst ? releaseBuy_ : releaseTravel_) = true;
+    ASSERT_TRUE(RunUntil([&] { return !second->received.empty(); }, "the second reply"));
+    ASSERT_TRUE(RunUntil([&] { return engine.Http().ActiveCount() == 0; }, "both transfers to end"));
+    Frames(2);
+
+    ASSERT_EQ(poll->received.size(), 1u);
+    ASSERT_EQ(shop->received.size(), 1u);
+    EXPECT_EQ(poll->BodyAt(0), kTravelReply);
+    EXPECT_EQ(shop->BodyAt(0), kBuyReply);
+    EXPECT_EQ(manager->HandlerCount(NetWorkManager::EVENT_HTTPRECEIVE), 0u);
+  }
 }
 
 TEST_F(NetWorkManagerTest, DisConnectDropsPendingHandlersAndClosesTheWaitPanel)
@@ -282,9 +403,16 @@ TEST_F(NetWorkManagerTest, DisConnectDropsPendingHandlersAndClosesTheWaitPanel)
   EXPECT_EQ(manager->HandlerCount(NetWorkManager::EVENT_HTTPRECEIVE), 1u) << "the saved handler stays";
 
   releaseHeld_ = true;
-  ASSERT_TRUE(RunUntil([&] { return kept->received.size() == 1; }, "the late reply"));
+  ASSERT_TRUE(RunUntil([&] { return engine.Http().ActiveCount() == 0; }, "the late reply"));
+  Frames(2);
   EXPECT_TRUE(pending->received.empty()) << "the late reply reaches no dropped handler";
-  EXPECT_EQ(kept->BodyAt(0), "held");
+  EXPECT_TRUE(kept->received.empty()) << "nor the restored one: its binding went with the session";
+
+  // The restored registration answers a request of its own.
+  manager->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, kept->Handler());
+  manager->SendHttp(Url("/echo"), {{"n", "5"}});
+  ASSERT_TRUE(RunUntil([&] { return kept->received.size() == 1; }, "the saved handler's reply"));
+  EXPECT_EQ(kept->BodyAt(0), "n=5");
 }
 
 TEST_F(NetWorkManagerTest, CommonFieldsComeFirstFromThePlayerAndTheirSessionIsNeverLoggedAgain)

@@ -176,16 +176,9 @@ TEST_F(QuorSDKDataTest, APasswordSealedUnderALostKeyReadsAsEmpty)
   EXPECT_TRUE(log.Contains("cannot be opened"));
 }
 
-TEST_F(QuorSDKDataTest, ACorruptHistoryReadsAsEmptyAndIsLeftUntilTheNextSave)
+TEST_F(QuorSDKDataTest, AHistoryThatIsNoListReadsAsEmptyAndIsLeftUntilTheNextSave)
 {
-  const std::vector<std::string> broken = {
-      "not json",
-      "{}",
-      "[1]",
-      R"([{"accountName":"a"}])",
-      R"([{"accountName":"a","pwd":"p","timestamp":"x","isBind":true,"accountId":"1","time":"t","isFacebookLogin":false}])",
-      R"([{"accountName":"a","pwd":"p","timestamp":0,"isBind":1,"accountId":"1","time":"t","isFacebookLogin":false}])"};
-  for (const std::string& text : broken) {
+  for (const std::string text : {"not json", "{}", "\"[]\""}) {
     SCOPED_TRACE(text);
     Data().WriteHistory(AccountInfo("1", "kim", "pw", true, false));
     QuorPlayerPref::SetAccountInfo(text);
@@ -197,6 +190,79 @@ TEST_F(QuorSDKDataTest, ACorruptHistoryReadsAsEmptyAndIsLeftUntilTheNextSave)
   Data().WriteHistory(AccountInfo("2", "lee", "pw", true, false));
   Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
   EXPECT_EQ(Ids(), (std::vector<std::string>{"2"}));
+}
+
+TEST_F(QuorSDKDataTest, AnEntryThatCannotBeReadIsSkippedAndKeptWhileTheOthersLoadAndSave)
+{
+  // Two good accounts with sealed passwords around one entry that this client cannot read.
+  Data().WriteHistory(AccountInfo("2", "lee", "lee-pw-2", true, false));
+  Data().WriteHistory(AccountInfo("1", "kim", "kim-pw-1", true, false));
+  const nlohmann::json stored = nlohmann::json::parse(QuorPlayerPref::GetAccountInfo());
+  struct Case {
+    const char* why;
+    nlohmann::json entry;
+  };
+  const std::vector<Case> cases = {
+      {"not an object", 1},
+      {"no account id", {{"accountName", "ann"}, {"pwd", "x"}}},
+      {"a number where a flag belongs",
+       {{"accountName", "ann"}, {"pwd", "x"}, {"timestamp", 0}, {"isBind", 1}, {"accountId", "3"},
+        {"time", "2024/5/1"}, {"isFacebookLogin", false}}},
+      {"a text where the number belongs",
+       {{"accountName", "ann"}, {"pwd", "x"}, {"timestamp", "0"}, {"isBind", true}, {"accountId", "3"},
+        {"time", "2024/5/1"}, {"isFacebookLogin", false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    nlohmann::json text = nlohmann::json::array({stored[0], c.entry, stored[1]});
+    QuorPlayerPref::SetAccountInfo(text.dump());
+    QuorSDKData::ResetInstance();
+    Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
+    ASSERT_EQ(Ids(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Data().mRecentAccountInfoList[1].pwd, "lee-pw-2");
+    EXPECT_TRUE(log.Contains("history entry 1 skipped"));
+
+    // A login saves the list: the entry not understood is written back as it was.
+    Data().WriteHistory(AccountInfo("4", "mo", "mo-pw-4", true, false));
+    const nlohmann::json saved = nlohmann::json::parse(QuorPlayerPref::GetAccountInfo());
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(saved[3], c.entry);
+    QuorSDKData::ResetInstance();
+    Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"4", "1", "2"}));
+    EXPECT_EQ(Data().mRecentAccountInfoList[2].pwd, "lee-pw-2") << "another account's password is kept";
+  }
+}
+
+TEST_F(QuorSDKDataTest, AnEntryWithoutItsLesserMembersLoadsWithDefaults)
+{
+  QuorPlayerPref::SetAccountInfo(R"([{"accountName":"kim","accountId":"7"}])");
+  Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
+  ASSERT_EQ(Ids(), (std::vector<std::string>{"7"}));
+  const AccountInfo& entry = Data().mRecentAccountInfoList[0];
+  EXPECT_EQ(entry.pwd, "");
+  EXPECT_FALSE(entry.isBind);
+  EXPECT_FALSE(entry.isFacebookLogin);
+  EXPECT_FALSE(entry.IsNeedBind()) << "no creation date: no reminder";
+}
+
+TEST_F(QuorSDKDataTest, LoggingInOrDeletingAnAccountReplacesItsUnreadEntryToo)
+{
+  const std::string stored =
+      R"([{"accountName":"kim","accountId":"7","isBind":"yes"},{"accountName":"lee","accountId":"8"}])";
+  QuorPlayerPref::SetAccountInfo(stored);
+  Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
+  ASSERT_EQ(Ids(), (std::vector<std::string>{"8"}));
+  Data().WriteHistory(AccountInfo("7", "kim", "kim-pw", true, false));
+  const nlohmann::json saved = nlohmann::json::parse(QuorPlayerPref::GetAccountInfo());
+  ASSERT_EQ(saved.size(), 2u) << "the fresh entry of account 7 stands for its old one";
+  EXPECT_EQ(saved[0]["accountId"], "7");
+  EXPECT_EQ(saved[0]["isBind"], true);
+
+  QuorPlayerPref::SetAccountInfo(stored);
+  Data().ReadHistory(QuorPlayerPref::GetAccountInfo());
+  Data().DeleteHistory(AccountInfo("7", "", "", false, false));
+  EXPECT_EQ(nlohmann::json::parse(QuorPlayerPref::GetAccountInfo()).size(), 1u);
 }
 
 TEST_F(QuorSDKDataTest, DeletingAnAccountThatIsNotStoredChangesNothingOnDisk)

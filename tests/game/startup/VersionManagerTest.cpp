@@ -257,6 +257,24 @@ TEST_F(VersionManagerTest, UpdateReadsEachListInOrderAndFetchesEachBundleOnceAtI
   EXPECT_FLOAT_EQ(client.panel->maxf, static_cast<float>(a3.size() + b.size() + c.size()) / 1024);
 }
 
+TEST_F(VersionManagerTest, ListsSavedByATextEditorAreReadNotAskedForAgain)
+{
+  SaveManager::Save("type", "1.9.0");
+  const std::string a = BundleBytes("pet_a", "a");
+  const std::string b = BundleBytes("pet_b", "b");
+  const std::string first = PublishFolder(Content(), 1900001, {{"pet_a", a}}, "Update");
+  const std::string second = PublishFolder(Content(), 1900002, {{"pet_b", b}}, "Update");
+  lumo::test::WriteFile(Content() / "1900001" / "Android" / "Update", first + "\n");
+  lumo::test::WriteFile(Content() / "1900002" / "Android" / "Update", second + "\r\n");
+  backEnd.Announce("1.9.2");
+  client.Start();
+  ASSERT_TRUE(client.RunToVersionOk());
+  EXPECT_EQ(backEnd.PathsEndingWith("/Update").size(), 2u) << "each list read once";
+  EXPECT_EQ(SaveManager::LoadInt("pet_a"), 1900001);
+  EXPECT_EQ(SaveManager::LoadInt("pet_b"), 1900002);
+  EXPECT_EQ(SaveManager::LoadString("type"), "1.9.2");
+}
+
 TEST_F(VersionManagerTest, BundlesHeldAlreadyAreNotFetchedAgain)
 {
   SaveManager::Save("type", "1.9.0");
