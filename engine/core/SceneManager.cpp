@@ -129,7 +129,11 @@ void SceneManager::KeepAcrossLoads(GameObject& object)
   root->sceneId_ = GameObject::kKeptScene;
 }
 
-void SceneManager::AddRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void SceneManager::AddRoot(std::unique_ptr<GameObject> object)
+{
+  roots_.push_back(std::move(object));
+  NoteWorldChange();
+}
 
 std::unique_ptr<GameObject> SceneManager::TakeRoot(GameObject& object)
 {
@@ -139,12 +143,14 @@ std::unique_ptr<GameObject> SceneManager::TakeRoot(GameObject& object)
   }
   std::unique_ptr<GameObject> owned = std::move(*it);
   roots_.erase(it);
+  NoteWorldChange();
   return owned;
 }
 
 void SceneManager::OnComponentAdded(Component& component)
 {
   behaviours_.push_back(&component);
+  NoteWorldChange();
   if (constructing_ > 0) {
     awakeQueue_.emplace_back(&component);
     return;
@@ -167,6 +173,9 @@ void SceneManager::Activate(Component& component)
   if (component.enabled_ && !component.notifiedEnabled_ && !component.removed_ &&
       component.gameObject_->activeInHierarchy()) {
     component.notifiedEnabled_ = true;
+    if (!component.started_) {
+      pendingStarts_.emplace_back(&component);
+    }
     RunGuarded(Describe(component, "OnEnable"), [&] { component.OnEnable(); });
   }
 }
@@ -252,6 +261,7 @@ void SceneManager::DestroyNow(Object& object)
 
 void SceneManager::DestroyTree(GameObject& object)
 {
+  NoteWorldChange();
   object.MarkDestroying();
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Forget(*object.components_[i]);
@@ -276,6 +286,7 @@ void SceneManager::Forget(Component& component)
   engine_.Invokes().Cancel(component);
   component.removed_ = true;
   component.MarkDead();
+  NoteWorldChange();
   auto it = std::find(behaviours_.begin(), behaviours_.end(), &component);
   if (it != behaviours_.end()) {
     *it = nullptr;

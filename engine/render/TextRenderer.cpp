@@ -1,5 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
+#include <cmath>
+
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -8,6 +10,8 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/HitTest.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
@@ -51,7 +55,23 @@ void DescribeCanvasWidgets(const GameObject& object, std::string& line)
   }
 }
 
-void DescribeInto(const GameObject& object, int depth, std::vector<std::string>& lines)
+// Where a widget that takes touches lies, and what takes the touches at its centre instead.
+void DescribePlace(const GameObject& object, const ScreenLayout& layout, std::string& line)
+{
+  const ScreenLayout::Entry* entry = layout.Find(object);
+  if (entry == nullptr || !entry->touchable) {
+    return;
+  }
+  const ScreenRect& box = entry->touchRect;
+  const auto whole = [](float value) { return std::to_string(static_cast<long>(std::lround(value))); };
+  line += " @" + whole(box.x) + "," + whole(box.y) + " " + whole(box.width) + "x" + whole(box.height);
+  const HitResult hit = HitTest::At(layout, box.Centre());
+  if (hit.target != &object && hit.topmost != &object) {
+    line += hit.topmost != nullptr ? " covered by " + hit.topmost->Path() : " off screen";
+  }
+}
+
+void DescribeInto(const GameObject& object, int depth, const ScreenLayout* layout, std::vector<std::string>& lines)
 {
   if (!object.activeSelf()) {
     return;
@@ -78,18 +98,30 @@ void DescribeInto(const GameObject& object, int depth, std::vector<std::string>&
     line += button->isEnabled ? " [button]" : " [button, disabled]";
   }
   DescribeCanvasWidgets(object, line);
+  if (layout != nullptr) {
+    DescribePlace(object, *layout, line);
+  }
   lines.push_back(line);
   for (const auto& child : object.Children()) {
-    DescribeInto(*child, depth + 1, lines);
+    DescribeInto(*child, depth + 1, layout, lines);
   }
 }
 
 }  // namespace
 
+void TextRenderer::Present(const SceneManager& /*scenes*/, const ScreenLayout& layout) { layout_ = &layout; }
+
+std::vector<std::string> TextRenderer::Show(const GameObject& root) const
+{
+  std::vector<std::string> lines;
+  DescribeInto(root, 0, layout_, lines);
+  return lines;
+}
+
 std::vector<std::string> TextRenderer::Describe(const GameObject& root)
 {
   std::vector<std::string> lines;
-  DescribeInto(root, 0, lines);
+  DescribeInto(root, 0, nullptr, lines);
   return lines;
 }
 

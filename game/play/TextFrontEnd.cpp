@@ -1,6 +1,7 @@
 #include "game/play/TextFrontEnd.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -178,6 +179,10 @@ bool TextFrontEnd::Run(const std::string& line)
     engine_.Quit();
     return true;
   }
+  if (command == "cpu") {
+    PrintCpu();
+    return true;
+  }
   if (command == "wait" || command == "frames" || command == "until") {
     std::string first;
     words >> first;
@@ -318,4 +323,13 @@ void TextFrontEnd::Call(const std::string& operation, const std::optional<std::s
     return;
   }
   Print("call: no " + className + " in the world");
+}
+
+void TextFrontEnd::PrintCpu()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto micros = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
+  Print("cpu: frame " + std::to_string(engine_.Frame().frameCount) + ", " +
+        std::to_string(micros(usage.ru_utime) + micros(usage.ru_stime)) + " us");
 }

@@ -4,7 +4,9 @@
 // window as "Root/Layer", e.g. "QuorAccountManager/Window"). It runs commands, one a
 // line, from a script or from standard input:
 //   tap PATH | type PATH TEXT (a PATH without blanks) | wait SECONDS | frames N | show PATH |
-//   call CLASS.METHOD [ARG] | until PANEL [SECONDS] | quit
+//   call CLASS.METHOD [ARG] | until PANEL [SECONDS] | cpu | quit
+// `cpu` prints "cpu: frame N, T us": the frames run so far and the CPU time of the process (user
+// and system), for measuring what an idle frame costs.
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
 // active object named by its first part, since canvas windows are roots of their own. An `until` that runs out ends the run with exit status 3.
@@ -54,6 +56,7 @@ private:
   void Type(const std::string& path, const std::string& text);
   void Show(const std::string& path);
   void Call(const std::string& operation, const std::optional<std::string>& argument);
+  void PrintCpu();
 
   engine::Engine& engine_;
   std::FILE* out_;
