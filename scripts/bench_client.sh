@@ -7,6 +7,11 @@
 # is the CPU time spent in the span divided by the frames run in it. The process's /proc stat
 # (clock ticks, coarser) is read at the same two moments as a cross-check.
 #
+# Beside it, over the same span, runs the reference: lumo_frame_wait, a loop that does nothing
+# but wait for its next frame the way the client's loop does, at the same rate. What the system
+# charges for waking a process 45 times a second is in both figures (on a virtual machine it
+# can be tens of microseconds a wake-up); the difference is the client's own work per frame.
+#
 # usage: bench_client.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,9 +22,10 @@ budget=50
 work=$(mktemp -d)
 server=""
 client=""
+reference=""
 cleanup()
 {
-  for pid in "$client" "$server"; do
+  for pid in "$reference" "$client" "$server"; do
     if [[ -n "$pid" ]]; then
       kill -TERM "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
@@ -85,11 +91,18 @@ while ((seen < 2)); do
   if ((count > seen)); then
     procTicks+=("$(ticks "$client")")
     seen=$count
+    if ((seen == 1)); then
+      "$build/bench/lumo_frame_wait" "$seconds" 45 >"$work/reference" &
+      reference=$!
+    fi
   fi
   sleep 0.01
 done
 wait "$client" || fail "lumo play ended with an error"
 client=""
+wait "$reference" || fail "the frame wait reference failed"
+reference=""
+read -r refFrames refMicros < <(sed -E 's/^frame wait: ([0-9]+) frames, ([0-9]+) us$/\1 \2/' "$work/reference")
 
 mapfile -t lines < <(grep '^cpu: ' "$work/out")
 read -r frames0 micros0 < <(sed -E 's/^cpu: frame ([0-9]+), ([0-9]+) us$/\1 \2/' <<<"${lines[0]}")
@@ -98,10 +111,14 @@ frames=$((frames1 - frames0))
 ((frames > 0)) || fail "no frames ran while idle"
 tick=$(getconf CLK_TCK)
 awk -v f="$frames" -v us="$((micros1 - micros0))" -v t="$((procTicks[1] - procTicks[0]))" -v hz="$tick" \
-  -v s="$seconds" -v budget="$budget" 'BEGIN {
+  -v s="$seconds" -v budget="$budget" -v rf="$refFrames" -v rus="$refMicros" 'BEGIN {
     perFrame = us / f
+    reference = rus / rf
     printf "client idle at the login panel: %d frames in %d s (%.1f fps)\n", f, s, f / s
-    printf "  CPU (getrusage)  %.1f us/frame (%d us in all)\n", perFrame, us
-    printf "  CPU (/proc stat) %.1f us/frame (%d ticks of %d per s)\n", t * 1e6 / hz / f, t, hz
-    printf "  budget %d us/frame: %s\n", budget, perFrame <= budget ? "within" : "OVER"
+    printf "  CPU (getrusage)   %6.1f us/frame (%d us in all)\n", perFrame, us
+    printf "  CPU (/proc stat)  %6.1f us/frame (%d ticks of %d per s)\n", t * 1e6 / hz / f, t, hz
+    printf "  frame wait alone  %6.1f us/frame (lumo_frame_wait, %d frames, same span)\n", reference, rf
+    printf "  client own work   %6.1f us/frame\n", perFrame - reference
+    printf "  budget %d us/frame: %s in all, %s for its own work\n", budget,
+      perFrame <= budget ? "within" : "over", perFrame - reference <= budget ? "within" : "over"
   }'

@@ -20,9 +20,18 @@ struct TextFrontEndCanvasTest : ::testing::Test, lumo::test::EngineFixture {
   {
     window->AddComponent<engine::Canvas>();
     engine::GameObject* page = engine::GameObject::Create("Login", window);
-    button = engine::GameObject::Create("LoginBtn", page)->AddComponent<engine::Button>();
-    toggle = engine::GameObject::Create("ShowPwd", page)->AddComponent<engine::Toggle>();
-    field = engine::GameObject::Create("Account", page)->AddComponent<engine::InputField>();
+    button = Widget<engine::Button>("LoginBtn", page, 0);
+    toggle = Widget<engine::Toggle>("ShowPwd", page, 100);
+    field = Widget<engine::InputField>("Account", page, 200);
+  }
+
+  // A widget of the default size, one row of the page (rows 100 units apart do not overlap).
+  template <class T>
+  static T* Widget(const char* name, engine::GameObject* page, float y)
+  {
+    engine::GameObject* object = engine::GameObject::Create(name, page);
+    object->transform().localPosition = {0, y, 0};
+    return object->AddComponent<T>();
   }
   ~TextFrontEndCanvasTest() override { std::fclose(out); }
 
