@@ -97,9 +97,8 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
 }
 
 template <class F>
-void Engine::ForEachBehaviour(const char* notification, F&& call)
+void Engine::ForEachBehaviour(const std::vector<Component*>& behaviours, const char* notification, F&& call)
 {
-  const auto& behaviours = scenes_->Behaviours();
   // Components added during this pass wait for the next frame.
   const std::size_t count = behaviours.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -129,14 +128,25 @@ void Engine::Step()
   for (const auto& pump : pumps_) {
     RunGuarded("frame pump", pump);
   }
-  RunGuarded("touches", [&] { touches_->Dispatch(*layout_); });
+  if (touches_->Queued() > 0) {
+    // Touches land on what the last frame showed: lay it out now if its back end did not.
+    if (!layout_->IsCurrentFor(*scenes_) || layoutFrame_ + 1 != frame_.frameCount) {
+      RunGuarded("layout", [&] { UpdateLayout(); });
+    }
+    RunGuarded("touches", [&] { touches_->Dispatch(*layout_); });
+  }
   StartNewComponents();
   tasks_->Tick();
   invokes_->Tick();
-  ForEachBehaviour("Update", [](Component& c) { c.Update(); });
-  ForEachBehaviour("LateUpdate", [](Component& c) { c.LateUpdate(); });
-  ForEachBehaviour("OnGUI", [](Component& c) { c.OnGUI(); });
-  RunGuarded("layout", [&] { UpdateLayout(); });
+  ForEachBehaviour(scenes_->Updaters(), "Update", [](Component& c) { c.Update(); });
+  ForEachBehaviour(scenes_->LateUpdaters(), "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachBehaviour(scenes_->GuiDrawers(), "OnGUI", [](Component& c) { c.OnGUI(); });
+  if (renderer_->WantsLayout()) {
+    RunGuarded("layout", [&] {
+      UpdateLayout();
+      layoutFrame_ = frame_.frameCount;
+    });
+  }
   RunGuarded("render", [&] { renderer_->Present(*scenes_, *layout_); });
   scenes_->ProcessLoads();
   scenes_->FlushDestroyed();

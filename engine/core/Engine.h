@@ -4,8 +4,9 @@
 //
 // A frame: messages from the native plugin, frame pumps (HTTP completions), the touches
 // queued since the last frame (against the layout that frame showed), Start of new
-// components, tasks and timed calls, Update, LateUpdate, the GUI pass, the layout pass,
-// render, queued scene loads, deferred destruction. Nothing here starts a thread; between frames the
+// components, tasks and timed calls, Update, LateUpdate, the GUI pass, the layout pass (when
+// the render back end draws, see RenderBackend::WantsLayout), render, queued scene loads,
+// deferred destruction. Nothing here starts a thread; between frames the
 // loop waits in the frame waiter (the HTTP client's poll, when one is installed), so
 // transfers are not paced by the frame rate; a finished transfer ends the wait, and the
 // next frame hands it over at once, so a chain of requests is not paced by it either.
@@ -22,6 +23,7 @@
 
 namespace engine {
 
+class Component;
 class HttpClient;
 class InvokeScheduler;
 class RenderBackend;
@@ -104,7 +106,7 @@ private:
   void DeliverMessages();
   void StartNewComponents();
   template <class F>
-  void ForEachBehaviour(const char* notification, F&& call);
+  void ForEachBehaviour(const std::vector<Component*>& behaviours, const char* notification, F&& call);
 
   std::unique_ptr<Clock> clock_;
   FrameTime frame_;
@@ -113,6 +115,7 @@ private:
   std::unique_ptr<InvokeScheduler> invokes_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<ScreenLayout> layout_;
+  std::uint64_t layoutFrame_ = 0;  // the frame whose end the layout shows
   std::unique_ptr<TouchInput> touches_;
   std::unique_ptr<RenderBackend> renderer_;
   std::unique_ptr<HttpClient> http_;

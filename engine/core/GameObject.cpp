@@ -189,6 +189,8 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 
 bool GameObject::IsRemoved(const Component& component) { return component.removed_; }
 
+void GameObject::SetFrameCalls(Component& component, unsigned calls) { component.frameCalls_ = calls; }
+
 std::string GameObject::Path() const
 {
   return parent_ == nullptr ? Name() : parent_->Path() + "/" + Name();

@@ -150,6 +150,16 @@ std::unique_ptr<GameObject> SceneManager::TakeRoot(GameObject& object)
 void SceneManager::OnComponentAdded(Component& component)
 {
   behaviours_.push_back(&component);
+  const unsigned calls = component.FrameCalls();
+  if ((calls & Component::kCallsUpdate) != 0) {
+    updaters_.push_back(&component);
+  }
+  if ((calls & Component::kCallsLateUpdate) != 0) {
+    lateUpdaters_.push_back(&component);
+  }
+  if ((calls & Component::kCallsOnGUI) != 0) {
+    guiDrawers_.push_back(&component);
+  }
   NoteWorldChange();
   if (constructing_ > 0) {
     awakeQueue_.emplace_back(&component);
@@ -287,10 +297,12 @@ void SceneManager::Forget(Component& component)
   component.removed_ = true;
   component.MarkDead();
   NoteWorldChange();
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), &component);
-  if (it != behaviours_.end()) {
-    *it = nullptr;
-    behavioursDirty_ = true;
+  for (std::vector<Component*>* list : {&behaviours_, &updaters_, &lateUpdaters_, &guiDrawers_}) {
+    auto it = std::find(list->begin(), list->end(), &component);
+    if (it != list->end()) {
+      *it = nullptr;
+      behavioursDirty_ = true;
+    }
   }
 }
 
@@ -299,7 +311,9 @@ void SceneManager::CompactBehaviours()
   if (!behavioursDirty_) {
     return;
   }
-  std::erase(behaviours_, nullptr);
+  for (std::vector<Component*>* list : {&behaviours_, &updaters_, &lateUpdaters_, &guiDrawers_}) {
+    std::erase(*list, nullptr);
+  }
   behavioursDirty_ = false;
 }
 

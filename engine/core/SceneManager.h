@@ -69,6 +69,12 @@ public:
   // the next compaction. The frame loop walks this.
   const std::vector<Component*>& Behaviours() const { return behaviours_; }
 
+  // The components whose class implements Update, LateUpdate or OnGUI, in creation order,
+  // with the same nullptr entries: the frame loop walks only these for each notification.
+  const std::vector<Component*>& Updaters() const { return updaters_; }
+  const std::vector<Component*>& LateUpdaters() const { return lateUpdaters_; }
+  const std::vector<Component*>& GuiDrawers() const { return guiDrawers_; }
+
   // Components enabled since they last started, or never started: the frame loop starts
   // them. Entries may have died or been disabled since; a disabled one is queued again when
   // it is enabled.
@@ -113,6 +119,9 @@ private:
   std::vector<PendingLoad> pendingLoads_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Component*> behaviours_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> guiDrawers_;
   std::vector<Ref<Component>> awakeQueue_;
   std::vector<Ref<Component>> pendingStarts_;
   std::uint64_t worldVersion_ = 0;

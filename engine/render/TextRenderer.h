@@ -17,6 +17,8 @@ class GameObject;
 class TextRenderer final : public RenderBackend {
 public:
   void Present(const SceneManager& scenes, const ScreenLayout& layout) override;
+  // Dumps are made on demand, from a pass laid out for them.
+  bool WantsLayout() const override { return false; }
 
   // The dump with the places of the last layout presented (none yet: as Describe).
   std::vector<std::string> Show(const GameObject& root) const;
