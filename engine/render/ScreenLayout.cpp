@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 

@@ -73,7 +73,8 @@ public:
   // Back to front: the last entry is drawn on top and hit first.
   const std::vector<Entry>& Entries() const { return entries_; }
   Vector2 ScreenSize() const { return screen_; }
-  // The entry of an object, or nullptr when it neither draws nor takes touches.
+  // The entry of an object, or nullptr when it neither draws nor takes touches. Found by the
+  // object's address: ask a current layout (IsCurrentFor).
   const Entry* Find(const GameObject& object) const;
   // Whether the raw pointers of the entries are still good: no change of shape since Update.
   bool IsCurrentFor(const SceneManager& scenes) const;
