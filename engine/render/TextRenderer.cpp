@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/HitTest.h"
+#include "engine/input/TouchReceiver.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
@@ -55,11 +56,21 @@ void DescribeCanvasWidgets(const GameObject& object, std::string& line)
   }
 }
 
+bool HearsTouches(const GameObject& object)
+{
+  for (const auto& component : object.Components()) {
+    if (component->isActiveAndEnabled() && dynamic_cast<const TouchReceiver*>(component.get()) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Where a widget that takes touches lies, and what takes the touches at its centre instead.
 void DescribePlace(const GameObject& object, const ScreenLayout& layout, std::string& line)
 {
   const ScreenLayout::Entry* entry = layout.Find(object);
-  if (entry == nullptr || !entry->touchable) {
+  if (entry == nullptr || !entry->touchable || !HearsTouches(object)) {
     return;
   }
   const ScreenRect& box = entry->touchRect;
@@ -67,7 +78,8 @@ void DescribePlace(const GameObject& object, const ScreenLayout& layout, std::st
   line += " @" + whole(box.x) + "," + whole(box.y) + " " + whole(box.width) + "x" + whole(box.height);
   const HitResult hit = HitTest::At(layout, box.Centre());
   if (hit.target != &object && hit.topmost != &object) {
-    line += hit.topmost != nullptr ? " covered by " + hit.topmost->Path() : " off screen";
+    const GameObject* cover = hit.target != nullptr ? hit.target : hit.topmost;
+    line += cover != nullptr ? " covered by " + cover->Path() : " off screen";
   }
 }
 

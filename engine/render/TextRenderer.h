@@ -2,9 +2,10 @@
 // The text back end: a readable dump of what a part of the widget tree shows, one line per
 // object that is active, with its widgets and their texts. Inputs in password mode show a
 // mask. A disabled canvas hides its whole subtree. As the engine's render back end it keeps
-// the layout it was last given, and its dumps then say where each widget that takes touches
-// lies on the screen ("@X,Y WxH", pixels from the top-left corner) and, when something else
-// takes the touches at its centre, what covers it. Main thread only.
+// the layout it was last given, and its dumps then say where each widget that hears touches
+// (a button, an input, a toggle ...) lies on the screen ("@X,Y WxH", pixels from the top-left
+// corner) and, when something else takes the touches at its centre, what covers it. Main
+// thread only.
 #include <string>
 #include <vector>
 

@@ -318,7 +318,8 @@ bool TextFrontEnd::LandsOn(const std::string& command, const std::string& path, 
   if (hit.target == &object || hit.topmost == &object) {
     return true;
   }
-  Print(command + ": " + path + " is covered by " + (hit.topmost != nullptr ? hit.topmost->Path() : "nothing"));
+  const engine::GameObject* cover = hit.target != nullptr ? hit.target : hit.topmost;
+  Print(command + ": " + path + " is covered by " + (cover != nullptr ? cover->Path() : "nothing"));
   return false;
 }
 
