@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test play bench sanitize clean
+.PHONY: all deps configure build test play bench bench-client sanitize clean
 
 all: build
 
@@ -24,6 +24,11 @@ play: build
 
 bench: build
 	@$(BUILD)/bench/lumo_bench
+	@scripts/bench_client.sh $(BUILD)
+
+# The whole client idle at the login panel, real clock, CPU per frame (about 30 s).
+bench-client: build
+	@scripts/bench_client.sh $(BUILD)
 
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLUMO_SANITIZE=ON -DLUMO_BENCH=OFF"

@@ -1,5 +1,7 @@
-// One idle frame of the engine with the start-up panels present, on the headless back
-// end, beside an empty loop as the reference. Target: at most 50 us of CPU per frame.
+// One idle frame of the engine with the start-up panels present, beside an empty loop as the
+// reference. Target: at most 50 us of CPU per frame with the layout pass included, as a window
+// back end has it every frame (BM_IdleFrame); the headless back end skips the pass
+// (BM_IdleFrameHeadless), and BM_LayoutPass is the pass alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +15,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UICamera.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/device/Screen.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ScreenLayout.h"
+#include "engine/ui/UIRoot.h"
 
 namespace {
 
@@ -42,26 +49,73 @@ void BM_EmptyLoop(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyLoop);
 
+// A back end that reads the layout every frame and draws nothing, standing in for a window.
+class LayoutReader final : public engine::RenderBackend {
+public:
+  void Present(const engine::SceneManager& /*scenes*/, const engine::ScreenLayout& layout) override
+  {
+    benchmark::DoNotOptimize(layout.Entries().data());
+  }
+};
+
+// The world after the logo screen: thirty panels under the UI root, a few of them shown.
+struct IdleWorld {
+  IdleWorld()
+  {
+    engine::RegisterEngineComponents();
+    auto owned = std::make_unique<engine::VirtualClock>();
+    clock = owned.get();
+    loop = std::make_unique<engine::Engine>(std::move(owned));
+    engine::GameObject* root = engine::GameObject::Create("UI Root");
+    root->AddComponent<engine::UIRoot>();
+    engine::GameObject* camera = engine::GameObject::Create("Camera", root);
+    camera->AddComponent<engine::UICamera>();
+    for (int i = 0; i < 30; ++i) {
+      Panel(i)->Instantiate(camera)->SetActive(i < 3);
+    }
+    loop->Advance(1.0 / 45);
+  }
+
+  void Frame()
+  {
+    clock->Advance(1.0 / 45);
+    loop->Step();
+  }
+
+  base::LogCapture quiet;
+  engine::VirtualClock* clock = nullptr;
+  std::unique_ptr<engine::Engine> loop;
+};
+
 void BM_IdleFrame(benchmark::State& state)
 {
-  base::LogCapture quiet;
-  engine::RegisterEngineComponents();
-  auto clock = std::make_unique<engine::VirtualClock>();
-  engine::VirtualClock* time = clock.get();
-  engine::Engine loop(std::move(clock));
-  engine::GameObject* root = engine::GameObject::Create("UI Root");
-  engine::GameObject* camera = engine::GameObject::Create("Camera", root);
-  camera->AddComponent<engine::UICamera>();
-  // Thirty panels, a few of them shown, as after the logo screen.
-  for (int i = 0; i < 30; ++i) {
-    Panel(i)->Instantiate(camera)->SetActive(i < 3);
-  }
-  loop.Advance(1.0 / 45);
+  IdleWorld world;
+  world.loop->SetRenderer(std::make_unique<LayoutReader>());
   for (auto _ : state) {
-    time->Advance(1.0 / 45);
-    loop.Step();
+    world.Frame();
   }
 }
 BENCHMARK(BM_IdleFrame);
+
+void BM_IdleFrameHeadless(benchmark::State& state)
+{
+  IdleWorld world;
+  for (auto _ : state) {
+    world.Frame();
+  }
+}
+BENCHMARK(BM_IdleFrameHeadless);
+
+void BM_LayoutPass(benchmark::State& state)
+{
+  IdleWorld world;
+  engine::ScreenLayout layout;
+  for (auto _ : state) {
+    layout.Update(world.loop->Scenes(), engine::Screen::kDefaultSize);
+    benchmark::DoNotOptimize(layout.Entries().data());
+  }
+  state.counters["entries"] = static_cast<double>(layout.Entries().size());
+}
+BENCHMARK(BM_LayoutPass);
 
 }  // namespace

@@ -22,6 +22,8 @@ void Button::RemoveAllListeners()
   listeners_.clear();
 }
 
+void Button::OnClick(const Touch& /*touch*/) { Click(); }
+
 void Button::Click()
 {
   if (!IsInteractable() || !gameObject().activeInHierarchy()) {

@@ -4,6 +4,7 @@
 // on the nearest component of that registered class on this object or a parent. Click()
 // does nothing unless the button takes input and its object is active in the hierarchy.
 // A listener's exception propagates to the caller of Click (the later listeners don't run).
+// A touch that goes down and up on the button clicks it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ public:
   std::size_t ListenerCount() const { return listeners_.size(); }
 
   void Click();
+  void OnClick(const Touch& touch) override;
 
 private:
   std::vector<std::function<void()>> listeners_;

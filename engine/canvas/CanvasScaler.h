@@ -1,7 +1,7 @@
 #pragma once
-// Scales a canvas laid out for `referenceResolution` to the screen. The screen size is the
-// engine's: build settings "screen.width" / "screen.height" when present, else 1280x720;
-// tests may set it. Main thread only.
+// Scales a canvas laid out for `referenceResolution` to the screen (engine::Screen). The
+// scaler of a canvas sits on the canvas's object or above it; a canvas without one is drawn
+// at one pixel per canvas unit. Main thread only.
 // Template props: "referenceWidth", "referenceHeight", "matchWidthOrHeight".
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -16,14 +16,9 @@ public:
 
   void Bind(Binder& binder) override;
 
-  // Canvas units to pixels for the current screen size.
+  // Canvas units to pixels for the current screen size, or for a screen of `screen` pixels.
   float ScaleFactor() const;
-
-  // The screen size in pixels.
-  static Vector2 ScreenSize();
-  static void SetScreenSize(Vector2 size);
-  // Forgets a size set by SetScreenSize, so the next read comes from the settings again.
-  static void ResetScreenSize();
+  float ScaleFactorFor(Vector2 screen) const;
 };
 
 }  // namespace engine

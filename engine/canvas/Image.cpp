@@ -7,6 +7,7 @@ namespace engine {
 void Image::Bind(Binder& binder)
 {
   binder.Value("color", color);
+  binder.Value("raycastTarget", raycastTarget);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // A picture on a canvas: a sprite tinted by a colour (no sprite: a plain rectangle of the
-// colour). The sprite is shared; several images may show the same one.
+// colour). The sprite is shared; several images may show the same one. With `raycastTarget`
+// the image holds the touches that land on it (they go to the nearest widget above it that
+// takes touches, or nowhere); without, they pass through. Template props "color",
+// "raycastTarget".
 #include <memory>
 
 #include "engine/canvas/Sprite.h"
@@ -13,6 +16,7 @@ class Image : public Component {
 public:
   std::shared_ptr<Sprite> sprite;
   Color color;
+  bool raycastTarget = true;
 
   void Bind(Binder& binder) override;
 };

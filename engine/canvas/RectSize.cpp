@@ -8,6 +8,8 @@ void RectSize::Bind(Binder& binder)
 {
   binder.Value("width", width);
   binder.Value("height", height);
+  binder.Value("pivot", pivot);
+  binder.Value("anchor", anchor);
 }
 
 }  // namespace engine

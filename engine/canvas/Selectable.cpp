@@ -18,6 +18,13 @@ bool Selectable::IsInteractable() const
   return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
 }
 
+void Selectable::OnPress(const Touch& /*touch*/)
+{
+  if (IsInteractable()) {
+    Select();
+  }
+}
+
 void Selectable::Select()
 {
   selected_ = this;

@@ -2,13 +2,15 @@
 // What every interactive canvas widget shares: whether it takes input, and focus. A widget
 // takes input when `interactable` is set, it is active and enabled, and no CanvasGroup above
 // it turns interaction off. One widget at a time has the focus (Selected()); the focus reads
-// as none once that widget is destroyed.
+// as none once that widget is destroyed. A touch going down on a widget that takes input gives
+// it the focus; one that does not take input still holds the touch (nothing below gets it).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/input/TouchReceiver.h"
 
 namespace engine {
 
-class Selectable : public Component {
+class Selectable : public Component, public TouchReceiver {
 public:
   bool interactable = true;
 
@@ -23,6 +25,8 @@ public:
   // The focused widget, or nullptr.
   static Selectable* Selected();
   static void ClearSelection();
+
+  void OnPress(const Touch& touch) override;
 
 private:
   static Ref<Selectable> selected_;

@@ -9,6 +9,7 @@ void Text::Bind(Binder& binder)
   binder.Value("text", text);
   binder.Value("color", color);
   binder.Value("fontSize", fontSize);
+  binder.Value("raycastTarget", raycastTarget);
 }
 
 }  // namespace engine

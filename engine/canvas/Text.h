@@ -1,5 +1,6 @@
 #pragma once
-// A line or block of text on a canvas.
+// A line or block of text on a canvas. Without a RectSize it is as large as its text (see
+// TextMeasure). With `raycastTarget` it holds the touches that land on it, as an Image does.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@ public:
   std::string text;
   Color color;
   int fontSize = 24;
+  bool raycastTarget = true;
 
   void Bind(Binder& binder) override;
 };

@@ -47,6 +47,8 @@ void Toggle::RemoveAllListeners()
   listeners_.clear();
 }
 
+void Toggle::OnClick(const Touch& /*touch*/) { Click(); }
+
 void Toggle::Click()
 {
   if (!IsInteractable()) {

@@ -32,8 +32,10 @@ public:
   void AddListener(std::function<void(bool)> listener);
   void RemoveAllListeners();
 
-  // The player's tap: flips the value when the toggle takes input.
+  // The player's tap: flips the value when the toggle takes input. A touch that goes down and
+  // up on the toggle taps it.
   void Click();
+  void OnClick(const Touch& touch) override;
 
   // highlightedColor while focused, else normalColor.
   Color CurrentColor() const { return IsSelected() ? highlightedColor : normalColor; }

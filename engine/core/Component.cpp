@@ -29,6 +29,7 @@ void Component::SetEnabled(bool value)
     return;
   }
   SceneManager& scenes = Engine::Require().Scenes();
+  scenes.NoteWorldChange();
   if (value) {
     scenes.Activate(*this);
   } else {

@@ -9,6 +9,7 @@
 // component: they end when it is disabled, stops them or is destroyed.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/MethodTable.h"
 #include "engine/core/Object.h"
@@ -25,6 +26,15 @@ class Component : public Object {
 public:
   Component();
   ~Component() override;
+
+  // The per-frame notifications the frame loop calls on a component: only those its class
+  // implements. AddComponent<T> and the registry's factories work them out from the class; a
+  // component added in any other way is called for all three. NOTE: an override that only
+  // calls the base version still counts as implemented.
+  enum FrameCall : unsigned { kCallsUpdate = 1, kCallsLateUpdate = 2, kCallsOnGUI = 4, kCallsAll = 7 };
+  template <class T>
+  static constexpr unsigned FrameCallsOf();
+  unsigned FrameCalls() const { return frameCalls_; }
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -70,6 +80,7 @@ private:
   friend class GameObject;
   friend class SceneManager;
   friend class Engine;
+  friend class ComponentRegistry;
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -77,6 +88,32 @@ private:
   bool started_ = false;
   bool notifiedEnabled_ = false;
   bool removed_ = false;
+  unsigned frameCalls_ = kCallsAll;
 };
+
+// A class implements a notification when it (or a class between it and Component) declares its
+// own version: taking the address then names that class, not Component. One that T hides from
+// view (private) counts as implemented.
+template <class T>
+constexpr unsigned Component::FrameCallsOf()
+{
+  unsigned calls = 0;
+  if constexpr (requires { &T::Update; }) {
+    calls |= std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0u : kCallsUpdate;
+  } else {
+    calls |= kCallsUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    calls |= std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0u : kCallsLateUpdate;
+  } else {
+    calls |= kCallsLateUpdate;
+  }
+  if constexpr (requires { &T::OnGUI; }) {
+    calls |= std::is_same_v<decltype(&T::OnGUI), void (Component::*)()> ? 0u : kCallsOnGUI;
+  } else {
+    calls |= kCallsOnGUI;
+  }
+  return calls;
+}
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+void ComponentRegistry::SetFrameCalls(Component& component, unsigned calls) { component.frameCalls_ = calls; }
+
 ComponentRegistry& ComponentRegistry::Instance()
 {
   static ComponentRegistry registry;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <typeindex>
 
+#include "engine/core/Component.h"
+
 namespace engine {
 
 class Component;
@@ -23,7 +25,11 @@ public:
   template <class T>
   void Register(std::string name)
   {
-    Add(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+    Add(std::move(name), std::type_index(typeid(T)), [] {
+      auto component = std::make_unique<T>();
+      SetFrameCalls(*component, Component::FrameCallsOf<T>());
+      return component;
+    });
   }
 
   std::unique_ptr<Component> Create(std::string_view name) const;
@@ -33,6 +39,7 @@ public:
 
 private:
   void Add(std::string name, std::type_index type, Factory factory);
+  static void SetFrameCalls(Component& component, unsigned calls);
 
   std::map<std::string, Factory, std::less<>> factories_;
   std::map<std::type_index, std::string> names_;

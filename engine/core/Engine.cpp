@@ -8,8 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/Screen.h"
+#include "engine/input/TouchInput.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/task/InvokeScheduler.h"
 #include "engine/task/TaskScheduler.h"
 
@@ -23,6 +26,8 @@ Engine::Engine(std::unique_ptr<Clock> clock)
     : clock_(std::move(clock)),
       tasks_(std::make_unique<TaskScheduler>(frame_)),
       invokes_(std::make_unique<InvokeScheduler>(frame_)),
+      layout_(std::make_unique<ScreenLayout>()),
+      touches_(std::make_unique<TouchInput>()),
       renderer_(std::make_unique<HeadlessRenderer>()),
       previous_(current)
 {
@@ -99,9 +104,8 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
 }
 
 template <class F>
-void Engine::ForEachBehaviour(const char* notification, F&& call)
+void Engine::ForEachBehaviour(const std::vector<Component*>& behaviours, const char* notification, F&& call)
 {
-  const auto& behaviours = scenes_->Behaviours();
   // Components added during this pass wait for the next frame.
   const std::size_t count = behaviours.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -131,29 +135,46 @@ void Engine::Step()
   for (const auto& pump : pumps_) {
     RunGuarded("frame pump", pump);
   }
+  if (touches_->Queued() > 0) {
+    // Touches land on what the last frame showed: lay it out now if its back end did not.
+    if (!layout_->IsCurrentFor(*scenes_) || layoutFrame_ + 1 != frame_.frameCount) {
+      RunGuarded("layout", [&] { UpdateLayout(); });
+    }
+    RunGuarded("touches", [&] { touches_->Dispatch(*layout_); });
+  }
   StartNewComponents();
   tasks_->Tick();
   invokes_->Tick();
-  ForEachBehaviour("Update", [](Component& c) { c.Update(); });
-  ForEachBehaviour("LateUpdate", [](Component& c) { c.LateUpdate(); });
-  ForEachBehaviour("OnGUI", [](Component& c) { c.OnGUI(); });
-  RunGuarded("render", [&] { renderer_->Present(*scenes_); });
+  ForEachBehaviour(scenes_->Updaters(), "Update", [](Component& c) { c.Update(); });
+  ForEachBehaviour(scenes_->LateUpdaters(), "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachBehaviour(scenes_->GuiDrawers(), "OnGUI", [](Component& c) { c.OnGUI(); });
+  if (renderer_->WantsLayout()) {
+    RunGuarded("layout", [&] {
+      UpdateLayout();
+      layoutFrame_ = frame_.frameCount;
+    });
+  }
+  RunGuarded("render", [&] { renderer_->Present(*scenes_, *layout_); });
   scenes_->ProcessLoads();
   scenes_->FlushDestroyed();
 }
 
+void Engine::UpdateLayout() { layout_->Update(*scenes_, Screen::Size()); }
+
 void Engine::StartNewComponents()
 {
-  const auto& behaviours = scenes_->Behaviours();
-  // Index loop: a Start may add components, which then start in this same pass.
-  for (std::size_t i = 0; i < behaviours.size(); ++i) {
-    Component* component = behaviours[i];
+  // Index loop over the queue itself: a Start may enable components, which then start in
+  // this same pass.
+  std::vector<Ref<Component>>& pending = scenes_->PendingStarts();
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    Component* component = pending[i].Get();
     if (component == nullptr || component->started_ || !component->awoken_ || !component->isActiveAndEnabled()) {
       continue;
     }
     component->started_ = true;
     RunGuarded(component->gameObject().Name() + ".Start", [&] { component->Start(); });
   }
+  pending.clear();
 }
 
 void Engine::DeliverMessages()

@@ -2,9 +2,11 @@
 // The frame loop and the world it runs. One engine is current at a time (the
 // executable's, or a test's); engine objects reach it through Engine::Require().
 //
-// A frame: messages from the native plugin, frame pumps (HTTP completions), Start of new
-// components, tasks and timed calls, Update, LateUpdate, the GUI pass, render, queued
-// scene loads, deferred destruction. Nothing here starts a thread; between frames the
+// A frame: messages from the native plugin, frame pumps (HTTP completions), the touches
+// queued since the last frame (against the layout that frame showed), Start of new
+// components, tasks and timed calls, Update, LateUpdate, the GUI pass, the layout pass (when
+// the render back end draws, see RenderBackend::WantsLayout), render, queued scene loads,
+// deferred destruction. Nothing here starts a thread; between frames the
 // loop waits in the frame waiter (the HTTP client's poll, when one is installed), so
 // transfers are not paced by the frame rate; a finished transfer ends the wait, and the
 // next frame hands it over at once, so a chain of requests is not paced by it either.
@@ -21,11 +23,14 @@
 
 namespace engine {
 
+class Component;
 class HttpClient;
 class InvokeScheduler;
 class RenderBackend;
 class SceneManager;
+class ScreenLayout;
 class TaskScheduler;
+class TouchInput;
 
 class Engine {
 public:
@@ -46,6 +51,13 @@ public:
   InvokeScheduler& Invokes() { return *invokes_; }
   const FrameTime& Frame() const { return frame_; }
   Clock& GetClock() { return *clock_; }
+  // The touch model: front ends queue pointer events here.
+  TouchInput& Touches() { return *touches_; }
+  // The layout of the last pass (what the render back end drew).
+  const ScreenLayout& Layout() const { return *layout_; }
+  // Lays the world out now, at the screen size (engine::Screen): for a front end that acts
+  // between frames on what it would see.
+  void UpdateLayout();
 
   // One frame at the clock's current time.
   void Step();
@@ -94,7 +106,7 @@ private:
   void DeliverMessages();
   void StartNewComponents();
   template <class F>
-  void ForEachBehaviour(const char* notification, F&& call);
+  void ForEachBehaviour(const std::vector<Component*>& behaviours, const char* notification, F&& call);
 
   std::unique_ptr<Clock> clock_;
   FrameTime frame_;
@@ -102,6 +114,9 @@ private:
   std::unique_ptr<TaskScheduler> tasks_;
   std::unique_ptr<InvokeScheduler> invokes_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<ScreenLayout> layout_;
+  std::uint64_t layoutFrame_ = 0;  // the frame whose end the layout shows
+  std::unique_ptr<TouchInput> touches_;
   std::unique_ptr<RenderBackend> renderer_;
   std::unique_ptr<HttpClient> http_;
   std::vector<std::function<void()>> pumps_;

@@ -11,11 +11,13 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/BoxCollider.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/UIEventListener.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -35,6 +37,8 @@ void RegisterEngineComponents()
   registry.Register<UIInput>("UIInput");
   registry.Register<UIGrid>("UIGrid");
   registry.Register<TweenScale>("TweenScale");
+  registry.Register<UIEventListener>("UIEventListener");
+  registry.Register<BoxCollider>("BoxCollider");
   // The second, canvas-based kit.
   registry.Register<Canvas>("Canvas");
   registry.Register<CanvasScaler>("CanvasScaler");

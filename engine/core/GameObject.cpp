@@ -43,6 +43,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent)
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(object));
+    Scenes().NoteWorldChange();
   } else {
     raw->sceneId_ = Scenes().BuildingSceneId();
     Scenes().AddRoot(std::move(object));
@@ -77,6 +78,7 @@ void GameObject::RefreshActive(bool parentActive)
   }
   activeInHierarchy_ = now;
   SceneManager& scenes = Scenes();
+  scenes.NoteWorldChange();
   // Index loops: a notification may add components or children.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& component = *components_[i];
@@ -154,6 +156,7 @@ void GameObject::SetParent(GameObject* parent)
   } else {
     Scenes().AddRoot(std::move(self));
   }
+  Scenes().NoteWorldChange();
   RefreshActive(parent == nullptr || parent->activeInHierarchy_);
 }
 
@@ -185,6 +188,8 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 }
 
 bool GameObject::IsRemoved(const Component& component) { return component.removed_; }
+
+void GameObject::SetFrameCalls(Component& component, unsigned calls) { component.frameCalls_ = calls; }
 
 std::string GameObject::Path() const
 {

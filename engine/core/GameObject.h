@@ -57,6 +57,7 @@ public:
   {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    SetFrameCalls(*raw, T::template FrameCallsOf<T>());
     Attach(std::move(component));
     return raw;
   }
@@ -109,6 +110,7 @@ private:
 
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
+  static void SetFrameCalls(Component& component, unsigned calls);
   static bool IsRemoved(const Component& component);
   void RefreshActive(bool parentActive);
   std::unique_ptr<GameObject> DetachChild(GameObject* child);

@@ -129,7 +129,11 @@ void SceneManager::KeepAcrossLoads(GameObject& object)
   root->sceneId_ = GameObject::kKeptScene;
 }
 
-void SceneManager::AddRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void SceneManager::AddRoot(std::unique_ptr<GameObject> object)
+{
+  roots_.push_back(std::move(object));
+  NoteWorldChange();
+}
 
 std::unique_ptr<GameObject> SceneManager::TakeRoot(GameObject& object)
 {
@@ -139,12 +143,24 @@ std::unique_ptr<GameObject> SceneManager::TakeRoot(GameObject& object)
   }
   std::unique_ptr<GameObject> owned = std::move(*it);
   roots_.erase(it);
+  NoteWorldChange();
   return owned;
 }
 
 void SceneManager::OnComponentAdded(Component& component)
 {
   behaviours_.push_back(&component);
+  const unsigned calls = component.FrameCalls();
+  if ((calls & Component::kCallsUpdate) != 0) {
+    updaters_.push_back(&component);
+  }
+  if ((calls & Component::kCallsLateUpdate) != 0) {
+    lateUpdaters_.push_back(&component);
+  }
+  if ((calls & Component::kCallsOnGUI) != 0) {
+    guiDrawers_.push_back(&component);
+  }
+  NoteWorldChange();
   if (constructing_ > 0) {
     awakeQueue_.emplace_back(&component);
     return;
@@ -167,6 +183,9 @@ void SceneManager::Activate(Component& component)
   if (component.enabled_ && !component.notifiedEnabled_ && !component.removed_ &&
       component.gameObject_->activeInHierarchy()) {
     component.notifiedEnabled_ = true;
+    if (!component.started_) {
+      pendingStarts_.emplace_back(&component);
+    }
     RunGuarded(Describe(component, "OnEnable"), [&] { component.OnEnable(); });
   }
 }
@@ -252,6 +271,7 @@ void SceneManager::DestroyNow(Object& object)
 
 void SceneManager::DestroyTree(GameObject& object)
 {
+  NoteWorldChange();
   object.MarkDestroying();
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Forget(*object.components_[i]);
@@ -276,10 +296,13 @@ void SceneManager::Forget(Component& component)
   engine_.Invokes().Cancel(component);
   component.removed_ = true;
   component.MarkDead();
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), &component);
-  if (it != behaviours_.end()) {
-    *it = nullptr;
-    behavioursDirty_ = true;
+  NoteWorldChange();
+  for (std::vector<Component*>* list : {&behaviours_, &updaters_, &lateUpdaters_, &guiDrawers_}) {
+    auto it = std::find(list->begin(), list->end(), &component);
+    if (it != list->end()) {
+      *it = nullptr;
+      behavioursDirty_ = true;
+    }
   }
 }
 
@@ -288,7 +311,9 @@ void SceneManager::CompactBehaviours()
   if (!behavioursDirty_) {
     return;
   }
-  std::erase(behaviours_, nullptr);
+  for (std::vector<Component*>* list : {&behaviours_, &updaters_, &lateUpdaters_, &guiDrawers_}) {
+    std::erase(*list, nullptr);
+  }
   behavioursDirty_ = false;
 }
 

@@ -4,6 +4,7 @@
 // disable, deferred destruction). Scenes are named factories that build objects; a
 // scene load asked for during a frame happens at the end of that frame, singly
 // (everything not kept is destroyed first) or additively. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,24 @@ public:
   // the next compaction. The frame loop walks this.
   const std::vector<Component*>& Behaviours() const { return behaviours_; }
 
+  // The components whose class implements Update, LateUpdate or OnGUI, in creation order,
+  // with the same nullptr entries: the frame loop walks only these for each notification.
+  const std::vector<Component*>& Updaters() const { return updaters_; }
+  const std::vector<Component*>& LateUpdaters() const { return lateUpdaters_; }
+  const std::vector<Component*>& GuiDrawers() const { return guiDrawers_; }
+
+  // Components enabled since they last started, or never started: the frame loop starts
+  // them. Entries may have died or been disabled since; a disabled one is queued again when
+  // it is enabled.
+  std::vector<Ref<Component>>& PendingStarts() { return pendingStarts_; }
+
+  // Changes whenever the shape of the world changes: an object or a component is added or
+  // removed, an object changes parent or its activity in the hierarchy, a component is
+  // enabled or disabled. What is derived from that shape (what is shown, the layout's list
+  // of widgets) is rebuilt only when this moves.
+  std::uint64_t WorldVersion() const { return worldVersion_; }
+  void NoteWorldChange() { ++worldVersion_; }
+
   // Life-cycle hooks used by GameObject and Component.
   void AddRoot(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> TakeRoot(GameObject& object);
@@ -100,7 +119,12 @@ private:
   std::vector<PendingLoad> pendingLoads_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Component*> behaviours_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> guiDrawers_;
   std::vector<Ref<Component>> awakeQueue_;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::uint64_t worldVersion_ = 0;
   int constructing_ = 0;
   int buildingScene_ = 0;
   int nextSceneId_ = 1;

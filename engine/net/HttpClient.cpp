@@ -81,6 +81,9 @@ void HttpClient::Start(std::shared_ptr<WebRequest> request)
 
 int HttpClient::Pump()
 {
+  if (active_.empty()) {
+    return 0;  // nothing runs: an idle frame need not ask libcurl
+  }
   Perform();
   int completed = 0;
   int queued = 0;
@@ -112,7 +115,7 @@ void HttpClient::Wait(std::chrono::milliseconds max, WaitEnd end)
     if (wakeRequested_.exchange(false)) {
       return;
     }
-    const int running = Perform();
+    const int running = active_.empty() ? 0 : Perform();
     if (Clock::now() >= deadline) {
       return;
     }

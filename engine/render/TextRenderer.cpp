@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
 #include "base/Log.h"
+#include <cmath>
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -8,6 +9,10 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/core/GameObject.h"
+#include "base/Log.h"
+#include "engine/input/HitTest.h"
+#include "engine/input/TouchReceiver.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
@@ -51,7 +56,34 @@ void DescribeCanvasWidgets(const GameObject& object, std::string& line)
   }
 }
 
-void DescribeInto(const GameObject& object, int depth, std::vector<std::string>& lines)
+bool HearsTouches(const GameObject& object)
+{
+  for (const auto& component : object.Components()) {
+    if (component->isActiveAndEnabled() && dynamic_cast<const TouchReceiver*>(component.get()) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Where a widget that takes touches lies, and what takes the touches at its centre instead.
+void DescribePlace(const GameObject& object, const ScreenLayout& layout, std::string& line)
+{
+  const ScreenLayout::Entry* entry = layout.Find(object);
+  if (entry == nullptr || !entry->touchable || !HearsTouches(object)) {
+    return;
+  }
+  const ScreenRect& box = entry->touchRect;
+  const auto whole = [](float value) { return std::to_string(static_cast<long>(std::lround(value))); };
+  line += " @" + whole(box.x) + "," + whole(box.y) + " " + whole(box.width) + "x" + whole(box.height);
+  const HitResult hit = HitTest::At(layout, box.Centre());
+  if (hit.target != &object && hit.topmost != &object) {
+    const GameObject* cover = hit.target != nullptr ? hit.target : hit.topmost;
+    line += cover != nullptr ? " covered by " + cover->Path() : " off screen";
+  }
+}
+
+void DescribeInto(const GameObject& object, int depth, const ScreenLayout* layout, std::vector<std::string>& lines)
 {
   if (!object.activeSelf()) {
     return;
@@ -78,18 +110,30 @@ void DescribeInto(const GameObject& object, int depth, std::vector<std::string>&
     line += button->isEnabled ? " [button]" : " [button, disabled]";
   }
   DescribeCanvasWidgets(object, line);
+  if (layout != nullptr) {
+    DescribePlace(object, *layout, line);
+  }
   lines.push_back(line);
   for (const auto& child : object.Children()) {
-    DescribeInto(*child, depth + 1, lines);
+    DescribeInto(*child, depth + 1, layout, lines);
   }
 }
 
 }  // namespace
 
+void TextRenderer::Present(const SceneManager& /*scenes*/, const ScreenLayout& layout) { layout_ = &layout; }
+
+std::vector<std::string> TextRenderer::Show(const GameObject& root) const
+{
+  std::vector<std::string> lines;
+  DescribeInto(root, 0, layout_, lines);
+  return lines;
+}
+
 std::vector<std::string> TextRenderer::Describe(const GameObject& root)
 {
   std::vector<std::string> lines;
-  DescribeInto(root, 0, lines);
+  DescribeInto(root, 0, nullptr, lines);
   return lines;
 }
 

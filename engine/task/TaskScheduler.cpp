@@ -159,6 +159,9 @@ void TaskScheduler::Tick()
 
 void TaskScheduler::Compact()
 {
+  if (std::none_of(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& entry) { return entry->cancelled; })) {
+    return;
+  }
   // Destroying a frame may run destructors that stop other tasks; move the dead entries
   // out first so the vector is not changed under the loop.
   std::vector<std::unique_ptr<Entry>> dead;

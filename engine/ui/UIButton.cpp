@@ -31,6 +31,8 @@ bool UIButton::Click()
   return true;
 }
 
+void UIButton::OnClick(const Touch& /*touch*/) { Click(); }
+
 bool UIButton::RunOperation(GameObject& from, const std::string& operation)
 {
   const auto dot = operation.find('.');

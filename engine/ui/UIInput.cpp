@@ -11,6 +11,8 @@ void UIInput::Bind(Binder& binder)
   binder.Value("characterLimit", characterLimit);
 }
 
+void UIInput::OnPress(const Touch& /*touch*/) { selected_ = this; }
+
 void UIInput::Type(const std::string& text)
 {
   value = characterLimit > 0 && text.size() > static_cast<std::size_t>(characterLimit)

@@ -1,14 +1,18 @@
 #pragma once
-// A text input. `value` is what was typed; Submit() ends an edit and runs the listeners.
+// A text input. `value` is what was typed; Submit() ends an edit and runs the listeners. A
+// tap on the input gives it the keyboard focus (one input at a time; none once it is
+// destroyed), where a window's typing goes.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/TouchReceiver.h"
 
 namespace engine {
 
-class UIInput : public Component {
+class UIInput : public Component, public TouchReceiver {
 public:
   std::string value;
   bool isPassword = false;
@@ -19,8 +23,13 @@ public:
   void Type(const std::string& text);
   void AddSubmitListener(std::function<void(const std::string&)> listener) { listeners_.push_back(std::move(listener)); }
 
+  void OnPress(const Touch& touch) override;
+  // The input with the keyboard focus, or nullptr.
+  static UIInput* Selected() { return selected_.Get(); }
+
 private:
   std::vector<std::function<void(const std::string&)>> listeners_;
+  static inline Ref<UIInput> selected_;
 };
 
 }  // namespace engine

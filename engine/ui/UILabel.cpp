@@ -1,6 +1,7 @@
 #include "engine/ui/UILabel.h"
 
 #include "engine/core/Binder.h"
+#include "engine/ui/TextMeasure.h"
 
 namespace engine {
 
@@ -11,6 +12,11 @@ void UILabel::Bind(Binder& binder)
   binder.Value("fontSize", fontSize);
   binder.Value("font", font);
   binder.Value("outline", outline);
+}
+
+Vector2 UILabel::ContentSize() const
+{
+  return TextMeasure::Measure(text, fontSize, width > 0 ? static_cast<float>(width) : 0);
 }
 
 }  // namespace engine

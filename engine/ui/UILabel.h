@@ -1,6 +1,7 @@
 #pragma once
-// A line or block of text, in a font (resource path; empty: the default font),
-// optionally outlined.
+// A line or block of text, in a font (resource path; empty: the default font), optionally
+// outlined. Without a set width it is as wide as its text; with a width and no height the
+// text wraps to that width (see TextMeasure).
 #include <string>
 
 #include "engine/ui/UIWidget.h"
@@ -14,6 +15,9 @@ public:
   std::string font;
   bool outline = false;
   void Bind(Binder& binder) override;
+
+protected:
+  Vector2 ContentSize() const override;
 };
 
 }  // namespace engine

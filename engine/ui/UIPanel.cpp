@@ -9,6 +9,8 @@ void UIPanel::Bind(Binder& binder)
   binder.Value("depth", depth);
   binder.Value("renderQueue", renderQueue);
   binder.Value("alpha", alpha);
+  binder.Value("clipWidth", clipWidth);
+  binder.Value("clipHeight", clipHeight);
 }
 
 }  // namespace engine

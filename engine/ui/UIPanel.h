@@ -1,6 +1,8 @@
 #pragma once
-// A drawing group of widgets: panels with a higher depth draw over lower ones; the
-// render queue orders their materials.
+// A drawing group of widgets: panels with a higher depth draw over lower ones (and take
+// touches first); the render queue orders their materials. With a clip size the panel shows,
+// and takes touches in, only the `clipWidth` x `clipHeight` rectangle centred on its origin
+// (0: no clipping); a panel inside a clipping panel is clipped by both.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -10,6 +12,8 @@ public:
   int depth = 0;
   int renderQueue = 3000;
   float alpha = 1;
+  float clipWidth = 0;
+  float clipHeight = 0;
   void Bind(Binder& binder) override;
 };
 

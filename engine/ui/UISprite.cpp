@@ -15,15 +15,41 @@ void UISprite::Bind(Binder& binder)
 
 bool UISprite::MakePixelPerfect()
 {
-  const auto data = UIAtlas::Load(atlas);
-  const UIAtlas::Sprite* sprite = data != nullptr ? data->Find(spriteName) : nullptr;
-  if (sprite == nullptr) {
+  const Vector2* size = ImageSize();
+  if (size == nullptr) {
     base::Log::Warning("sprite " + spriteName + " not in atlas " + atlas + ": size kept");
     return false;
   }
-  width = sprite->width;
-  height = sprite->height;
+  width = static_cast<int>(size->x);
+  height = static_cast<int>(size->y);
   return true;
+}
+
+Vector2 UISprite::ContentSize() const
+{
+  const Vector2* size = ImageSize();
+  return size == nullptr ? Vector2{} : *size;
+}
+
+const Vector2* UISprite::ImageSize() const
+{
+  if (!looked_ || loadedAtlas_ != atlas) {
+    loaded_ = atlas.empty() ? nullptr : UIAtlas::Load(atlas);
+    loadedAtlas_ = atlas;
+    looked_ = false;
+  }
+  if (!looked_ || sizedSprite_ != spriteName) {
+    looked_ = true;
+    sizedSprite_ = spriteName;
+    const UIAtlas::Sprite* sprite = loaded_ != nullptr ? loaded_->Find(spriteName) : nullptr;
+    hasImageSize_ = sprite != nullptr;
+    if (sprite != nullptr) {
+      imageSize_ = {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
+    } else if (loaded_ != nullptr && !spriteName.empty()) {
+      base::Log::Warning("sprite " + spriteName + " not in atlas " + atlas);
+    }
+  }
+  return hasImageSize_ ? &imageSize_ : nullptr;
 }
 
 }  // namespace engine

@@ -1,19 +1,23 @@
 #include "game/play/TextFrontEnd.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <sstream>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/canvas/Button.h"
-#include "engine/canvas/InputField.h"
-#include "engine/canvas/Toggle.h"
+#include "engine/input/HitTest.h"
+#include "engine/input/TouchInput.h"
+#include "engine/input/TouchReceiver.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
@@ -46,9 +50,45 @@ engine::Component* FindComponent(engine::GameObject& object, const std::string& 
   return nullptr;
 }
 
+// Whether a tap on the object would do something: an enabled button, a canvas widget that
+// takes input, or another touch receiver that accepts touches.
+bool TakesTaps(const engine::GameObject& object)
+{
+  if (!object.activeInHierarchy()) {
+    return false;
+  }
+  for (const auto& component : object.Components()) {
+    const auto* receiver = dynamic_cast<const engine::TouchReceiver*>(component.get());
+    if (receiver == nullptr || !component->isActiveAndEnabled() || !receiver->AcceptsTouches()) {
+      continue;
+    }
+    const auto* selectable = dynamic_cast<const engine::Selectable*>(component.get());
+    if (selectable == nullptr || selectable->IsInteractable()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
+
 }  // namespace
 
-TextFrontEnd::TextFrontEnd(engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out) {}
+TextFrontEnd::TextFrontEnd(engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out)
+{
+  // What `show` prints is what the text back end draws.
+  if (dynamic_cast<engine::TextRenderer*>(engine_.Renderer()) == nullptr) {
+    engine_.SetRenderer(std::make_unique<engine::TextRenderer>());
+  }
+}
 
 void TextFrontEnd::AddScriptLines(const std::vector<std::string>& lines)
 {
@@ -110,6 +150,12 @@ std::vector<std::string> TextFrontEnd::ShownWindowNames() const
 
 void TextFrontEnd::PrintPanelsIfChanged()
 {
+  // What is shown changes only with the shape of the world: no need to look every frame.
+  const std::uint64_t version = engine_.Scenes().WorldVersion();
+  if (lastPanels_ && version == panelsVersion_) {
+    return;
+  }
+  panelsVersion_ = version;
   std::vector<std::string> shown = UIManager::ShownPanelNames();
   for (std::string& window : ShownWindowNames()) {
     shown.push_back(std::move(window));
@@ -178,6 +224,10 @@ bool TextFrontEnd::Run(const std::string& line)
     engine_.Quit();
     return true;
   }
+  if (command == "cpu") {
+    PrintCpu();
+    return true;
+  }
   if (command == "wait" || command == "frames" || command == "until") {
     std::string first;
     words >> first;
@@ -213,6 +263,8 @@ bool TextFrontEnd::Run(const std::string& line)
   const std::string tail = blank == std::string::npos ? std::string() : argument.substr(blank + 1);
   if (command == "tap") {
     Tap(argument);
+  } else if (command == "drag") {
+    Drag(Words(argument));
   } else if (command == "type") {
     Type(head, tail);
   } else if (command == "show") {
@@ -241,26 +293,93 @@ engine::GameObject* TextFrontEnd::Resolve(const std::string& path) const
   return top == nullptr ? nullptr : top->FindChild(path.substr(slash + 1));
 }
 
+std::optional<engine::Vector2> TextFrontEnd::TouchPoint(const std::string& command, const std::string& path,
+                                                        const engine::GameObject& object)
+{
+  engine_.UpdateLayout();
+  const engine::ScreenLayout& layout = engine_.Layout();
+  const engine::ScreenLayout::Entry* entry = layout.Find(object);
+  if (entry == nullptr || !entry->touchable) {
+    Print(command + ": " + path + " has no place on the screen");
+    return std::nullopt;
+  }
+  const engine::Vector2 centre = entry->touchRect.Centre();
+  if (!entry->clip.Contains(centre)) {
+    Print(command + ": " + path + " is off screen");
+    return std::nullopt;
+  }
+  return centre;
+}
+
+bool TextFrontEnd::LandsOn(const std::string& command, const std::string& path, const engine::GameObject& object,
+                           engine::Vector2 point)
+{
+  const engine::HitResult hit = engine::HitTest::At(engine_.Layout(), point);
+  if (hit.target == &object || hit.topmost == &object) {
+    return true;
+  }
+  const engine::GameObject* cover = hit.target != nullptr ? hit.target : hit.topmost;
+  Print(command + ": " + path + " is covered by " + (cover != nullptr ? cover->Path() : "nothing"));
+  return false;
+}
+
 void TextFrontEnd::Tap(const std::string& path)
 {
   engine::GameObject* object = Resolve(path);
-  if (object == nullptr) {
+  if (object == nullptr || !TakesTaps(*object)) {
     Print("tap: no active button at " + path);
     return;
   }
-  if (auto* button = object->GetComponent<engine::UIButton>(); button != nullptr && button->Click()) {
+  const std::optional<engine::Vector2> point = TouchPoint("tap", path, *object);
+  if (!point) {
     return;
   }
-  if (auto* button = object->GetComponent<engine::Button>(); button != nullptr && button->IsInteractable()) {
-    button->Click();
+  // As a finger would: a covered widget is not tapped through, whatever covers it gets the tap.
+  LandsOn("tap", path, *object, *point);
+  engine::TouchInput& touches = engine_.Touches();
+  touches.PointerDown(0, *point);
+  touches.PointerUp(0, *point);
+  touches.Dispatch(engine_.Layout());
+}
+
+void TextFrontEnd::Drag(const std::vector<std::string>& paths)
+{
+  if (paths.size() < 2) {
+    Print("drag: name the widget to start on and at least one to move over");
     return;
   }
-  if (auto* toggle = object->GetComponent<engine::Toggle>(); toggle != nullptr && toggle->IsInteractable()) {
-    toggle->Select();
-    toggle->Click();
-    return;
+  std::vector<engine::Vector2> points;
+  for (const std::string& path : paths) {
+    engine::GameObject* object = Resolve(path);
+    if (object == nullptr) {
+      Print("drag: nothing at " + path);
+      return;
+    }
+    const std::optional<engine::Vector2> point = TouchPoint("drag", path, *object);
+    if (!point) {
+      return;
+    }
+    LandsOn("drag", path, *object, *point);
+    points.push_back(*point);
   }
-  Print("tap: no active button at " + path);
+  engine::TouchInput& touches = engine_.Touches();
+  touches.PointerDown(0, points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    touches.PointerMove(0, points[i]);
+  }
+  touches.PointerUp(0, points.back());
+  touches.Dispatch(engine_.Layout());
+}
+
+bool TextFrontEnd::Reachable(const std::string& path, const engine::GameObject& object)
+{
+  engine_.UpdateLayout();
+  const engine::ScreenLayout::Entry* entry = engine_.Layout().Find(object);
+  // An input without a place of its own takes the keyboard as it is.
+  if (entry == nullptr || !entry->touchable) {
+    return true;
+  }
+  return LandsOn("type", path, object, entry->touchRect.Centre());
 }
 
 void TextFrontEnd::Type(const std::string& path, const std::string& text)
@@ -270,19 +389,25 @@ void TextFrontEnd::Type(const std::string& path, const std::string& text)
     Print("type: no text input at " + path);
     return;
   }
-  if (auto* input = object->GetComponent<engine::UIInput>()) {
+  auto* input = object->GetComponent<engine::UIInput>();
+  auto* field = object->GetComponent<engine::InputField>();
+  if (input == nullptr && field == nullptr) {
+    Print("type: no text input at " + path);
+    return;
+  }
+  // The keyboard reaches only an input a finger could have given the focus.
+  if (!Reachable(path, *object)) {
+    return;
+  }
+  if (input != nullptr) {
     input->Type(text);
     return;
   }
-  if (auto* field = object->GetComponent<engine::InputField>()) {
-    if (!field->IsInteractable()) {
-      Print("type: the text input at " + path + " takes no input");
-    }
-    field->Select();
-    field->Type(text);
-    return;
+  if (!field->IsInteractable()) {
+    Print("type: the text input at " + path + " takes no input");
   }
-  Print("type: no text input at " + path);
+  field->Select();
+  field->Type(text);
 }
 
 void TextFrontEnd::Show(const std::string& path)
@@ -292,7 +417,17 @@ void TextFrontEnd::Show(const std::string& path)
     Print("show: nothing at " + path);
     return;
   }
-  for (const std::string& line : engine::TextRenderer::Describe(*object)) {
+  auto* text = dynamic_cast<engine::TextRenderer*>(engine_.Renderer());
+  if (text == nullptr) {
+    for (const std::string& line : engine::TextRenderer::Describe(*object)) {
+      Print(line);
+    }
+    return;
+  }
+  // Drawn now: commands since the last frame may have changed what is shown.
+  engine_.UpdateLayout();
+  text->Present(engine_.Scenes(), engine_.Layout());
+  for (const std::string& line : text->Show(*object)) {
     Print(line);
   }
 }
@@ -318,4 +453,13 @@ void TextFrontEnd::Call(const std::string& operation, const std::optional<std::s
     return;
   }
   Print("call: no " + className + " in the world");
+}
+
+void TextFrontEnd::PrintCpu()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto micros = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
+  Print("cpu: frame " + std::to_string(engine_.Frame().frameCount) + ", " +
+        std::to_string(micros(usage.ru_utime) + micros(usage.ru_stime)) + " us");
 }

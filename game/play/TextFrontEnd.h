@@ -3,17 +3,31 @@
 // registered panels and canvas windows changes it prints "panels: NAME, NAME" (a canvas
 // window as "Root/Layer", e.g. "QuorAccountManager/Window"). It runs commands, one a
 // line, from a script or from standard input:
-//   tap PATH | type PATH TEXT (a PATH without blanks) | wait SECONDS | frames N | show PATH |
-//   call CLASS.METHOD [ARG] | until PANEL [SECONDS] | quit
+//   tap PATH | drag PATH PATH... | type PATH TEXT (PATHs without blanks) | wait SECONDS |
+//   frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] | cpu | quit
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
-// active object named by its first part, since canvas windows are roots of their own. An `until` that runs out ends the run with exit status 3.
+// active object named by its first part, since canvas windows are roots of their own. An
+// `until` that runs out ends the run with exit status 3.
+//
+// `tap` and `drag` are touches at the centres of the widgets named, laid out as the screen
+// shows them now, through the engine's touch model (delivered at once): a widget covered by
+// another (a wait panel, a modal mask, a dialog) is not tapped through, the one on top gets
+// the touch, and the front end says "tap: PATH is covered by OTHER". `drag` goes down on the
+// first widget, moves over each next one and goes up on the last. `type` gives the text
+// straight to the input (keyboard focus), unless something covers the input. `show` prints
+// the text back end's dump; the front end installs that back end as the engine's renderer.
+// `cpu` prints "cpu: frame N, T us": the frames run so far and the CPU time of the process
+// (user and system), for measuring what an idle frame costs.
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 class Engine;
@@ -51,15 +65,25 @@ private:
   engine::GameObject* Resolve(const std::string& path) const;
   void Print(const std::string& line);
   void Tap(const std::string& path);
+  void Drag(const std::vector<std::string>& paths);
+  // The centre of the object's touch box as laid out now; none (and a line) when it has none.
+  std::optional<engine::Vector2> TouchPoint(const std::string& command, const std::string& path,
+                                            const engine::GameObject& object);
+  // Whether a touch at `point` reaches the object; a line naming what covers it when not.
+  bool LandsOn(const std::string& command, const std::string& path, const engine::GameObject& object,
+               engine::Vector2 point);
+  bool Reachable(const std::string& path, const engine::GameObject& object);
   void Type(const std::string& path, const std::string& text);
   void Show(const std::string& path);
   void Call(const std::string& operation, const std::optional<std::string>& argument);
+  void PrintCpu();
 
   engine::Engine& engine_;
   std::FILE* out_;
   std::deque<std::string> commands_;
   std::string stdinBuffer_;
   std::optional<std::vector<std::string>> lastPanels_;
+  std::uint64_t panelsVersion_ = 0;
   Wait wait_;
   bool followStdin_ = false;
   bool stdinOpen_ = true;

@@ -10,6 +10,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasScaler.h"
+#include "engine/device/Screen.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
@@ -355,7 +356,7 @@ void QuorAccountManager::ChangeSize()
     SDKLog::LogError("QuorAccountManager: no mCanvas to size");
     return;
   }
-  const engine::Vector2 screen = engine::CanvasScaler::ScreenSize();
+  const engine::Vector2 screen = engine::Screen::Size();
   scaler->referenceResolution = screen.x < screen.y ? engine::Vector2{720, 1280} : engine::Vector2{1280, 720};
 }
 

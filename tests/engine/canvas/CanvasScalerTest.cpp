@@ -6,6 +6,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
+#include "engine/device/Screen.h"
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "support/EngineFixture.h"
@@ -16,7 +17,7 @@ namespace {
 struct CanvasScalerTest : ::testing::Test, lumo::test::EngineFixture {
   ~CanvasScalerTest() override
   {
-    engine::CanvasScaler::ResetScreenSize();
+    engine::Screen::ResetSize();
     engine::Services::Reset();
   }
 
@@ -37,22 +38,22 @@ struct CanvasScalerTest : ::testing::Test, lumo::test::EngineFixture {
 TEST_F(CanvasScalerTest, ScreenSizeComesFromTheSettingSetOrTheDesktopDefault)
 {
   engine::Services::Reset();
-  EXPECT_EQ(engine::CanvasScaler::ScreenSize(), (engine::Vector2{1280, 720})) << "no settings yet";
+  EXPECT_EQ(engine::Screen::Size(), (engine::Vector2{1280, 720})) << "no settings yet";
 
   InstallSettings(R"({"screen.width": 750, "screen.height": 1334})");
-  EXPECT_EQ(engine::CanvasScaler::ScreenSize(), (engine::Vector2{750, 1334}));
+  EXPECT_EQ(engine::Screen::Size(), (engine::Vector2{750, 1334}));
 
-  engine::CanvasScaler::SetScreenSize({1080, 1920});
-  EXPECT_EQ(engine::CanvasScaler::ScreenSize(), (engine::Vector2{1080, 1920})) << "a set size wins";
-  engine::CanvasScaler::ResetScreenSize();
-  EXPECT_EQ(engine::CanvasScaler::ScreenSize(), (engine::Vector2{750, 1334}));
+  engine::Screen::SetSize({1080, 1920});
+  EXPECT_EQ(engine::Screen::Size(), (engine::Vector2{1080, 1920})) << "a set size wins";
+  engine::Screen::ResetSize();
+  EXPECT_EQ(engine::Screen::Size(), (engine::Vector2{750, 1334}));
 }
 
 TEST_F(CanvasScalerTest, ScaleFactorMatchesWidthHeightOrABlend)
 {
   auto* scaler = engine::GameObject::Create("Window")->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = {720, 1280};
-  engine::CanvasScaler::SetScreenSize({1440, 1280});
+  engine::Screen::SetSize({1440, 1280});
   struct Case {
     float match;
     float factor;

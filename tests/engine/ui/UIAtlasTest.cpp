@@ -101,4 +101,24 @@ TEST_F(AtlasResourceTest, MakePixelPerfectSizesTheSpriteToItsImageOrKeepsTheSize
   EXPECT_FALSE(sprite->MakePixelPerfect());
 }
 
+TEST_F(AtlasResourceTest, ASpriteWithoutASizeTakesItsImagesAndASetSideWins)
+{
+  auto* sprite = engine::GameObject::Create("Icon")->AddComponent<engine::UISprite>();
+  sprite->atlas = "Atlas/Main";
+  sprite->spriteName = "coin";
+  EXPECT_EQ(sprite->Size(), (engine::Vector2{48, 46}));
+  sprite->height = 10;
+  EXPECT_EQ(sprite->Size(), (engine::Vector2{48, 10}));
+
+  sprite->height = 0;
+  sprite->spriteName = "gem";
+  EXPECT_EQ(sprite->Size(), (engine::Vector2{0, 0}));
+  EXPECT_EQ(sprite->Size(), (engine::Vector2{0, 0}));
+  int warnings = 0;
+  for (const std::string& line : log.Lines()) {
+    warnings += line.find("sprite gem not in atlas Atlas/Main") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(warnings, 1) << "logged once, not every frame";
+}
+
 }  // namespace

@@ -6,9 +6,12 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
+#include "engine/canvas/RectSize.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIEventListener.h"
 #include "game/play/TextFrontEnd.h"
 #include "support/EngineFixture.h"
 
@@ -20,9 +23,18 @@ struct TextFrontEndCanvasTest : ::testing::Test, lumo::test::EngineFixture {
   {
     window->AddComponent<engine::Canvas>();
     engine::GameObject* page = engine::GameObject::Create("Login", window);
-    button = engine::GameObject::Create("LoginBtn", page)->AddComponent<engine::Button>();
-    toggle = engine::GameObject::Create("ShowPwd", page)->AddComponent<engine::Toggle>();
-    field = engine::GameObject::Create("Account", page)->AddComponent<engine::InputField>();
+    button = Widget<engine::Button>("LoginBtn", page, 0);
+    toggle = Widget<engine::Toggle>("ShowPwd", page, 100);
+    field = Widget<engine::InputField>("Account", page, 200);
+  }
+
+  // A widget of the default size, one row of the page (rows 100 units apart do not overlap).
+  template <class T>
+  static T* Widget(const char* name, engine::GameObject* page, float y)
+  {
+    engine::GameObject* object = engine::GameObject::Create(name, page);
+    object->transform().localPosition = {0, y, 0};
+    return object->AddComponent<T>();
   }
   ~TextFrontEndCanvasTest() override { std::fclose(out); }
 
@@ -80,6 +92,46 @@ TEST_F(TextFrontEndCanvasTest, TapOnADisabledOrMissingWidgetSaysSo)
   EXPECT_NE(output.find("tap: no active button at AccountWindow/Login/ShowPwd"), std::string::npos) << output;
   EXPECT_NE(output.find("tap: no active button at AccountWindow/Login/Nothing"), std::string::npos) << output;
   EXPECT_NE(output.find("type: no text input at AccountWindow/Login/LoginBtn"), std::string::npos) << output;
+}
+
+TEST_F(TextFrontEndCanvasTest, ACoveredWidgetIsNotTappedThroughAndSaysWhatCoversIt)
+{
+  int clicks = 0;
+  int covered = 0;
+  button->AddListener([&] { ++clicks; });
+  engine::GameObject* tips = engine::GameObject::Create("Tips");
+  tips->AddComponent<engine::Canvas>()->sortingOrder = 10;
+  tips->AddComponent<engine::Image>();
+  tips->AddComponent<engine::Button>()->AddListener([&] { ++covered; });
+
+  frontEnd.Run("tap AccountWindow/Login/LoginBtn");
+  frontEnd.Run("type Account GUEST 42");
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(covered, 1) << "the finger lands on what covers the button";
+  EXPECT_EQ(field->Text(), "");
+  EXPECT_EQ(Output(), "tap: AccountWindow/Login/LoginBtn is covered by Tips\n"
+                      "type: Account is covered by Tips\n");
+
+  tips->SetActive(false);
+  frontEnd.Run("tap AccountWindow/Login/LoginBtn");
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TextFrontEndCanvasTest, ADragGoesDownOnTheFirstWidgetAndOverEachNext)
+{
+  std::vector<std::string> heard;
+  for (engine::Component* widget : std::initializer_list<engine::Component*>{button, toggle, field}) {
+    auto* listener = engine::UIEventListener::Get(widget->gameObject());
+    const std::string name = widget->gameObject().Name();
+    listener->onPress = [&heard, name](const engine::Touch&) { heard.push_back(name + " press"); };
+    listener->onDragOver = [&heard, name](const engine::Touch&) { heard.push_back(name + " over"); };
+    listener->onRelease = [&heard, name](const engine::Touch&) { heard.push_back(name + " release"); };
+    listener->onClick = [&heard, name](const engine::Touch&) { heard.push_back(name + " click"); };
+  }
+  frontEnd.Run("drag LoginBtn ShowPwd Account");
+  EXPECT_EQ(heard, (std::vector<std::string>{"LoginBtn press", "ShowPwd over", "Account over", "LoginBtn release"}));
+  frontEnd.Run("drag LoginBtn");
+  EXPECT_EQ(Output(), "drag: name the widget to start on and at least one to move over\n");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Services.h"
+#include "engine/device/Screen.h"
 #include "engine/io/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "game/play/TextFrontEnd.h"
@@ -95,7 +96,7 @@ protected:
     QuorSDKData::ResetInstance();
     QuorSDKData::SetLoginUrl("");
     QuorSDK::QuorMutiLanguage::Reset();
-    engine::CanvasScaler::ResetScreenSize();
+    engine::Screen::ResetSize();
   }
 
   // Makes the window and lets it start (its buttons are wired at Start).
@@ -559,7 +560,7 @@ TEST_F(QuorAccountManagerTest, ReferenceResolutionFollowsTheScreensOrientation)
   };
   const Case cases[] = {{{720, 1280}, {720, 1280}}, {{1280, 720}, {1280, 720}}, {{1000, 1000}, {1280, 720}}};
   for (const Case& c : cases) {
-    engine::CanvasScaler::SetScreenSize(c.screen);
+    engine::Screen::SetSize(c.screen);
     Window().ChangeSize();
     EXPECT_FLOAT_EQ(Window().mCanvas->referenceResolution.x, c.reference.x);
     EXPECT_FLOAT_EQ(Window().mCanvas->referenceResolution.y, c.reference.y);

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/UiWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/input/TouchInput.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/UIEventListener.h"
+
+namespace {
+
+using lumo::test::UiWorld;
+
+// Three widgets side by side, 200 units apart, each noting what it hears in one journal.
+struct TouchInputTest : ::testing::Test, UiWorld {
+  TouchInputTest()
+  {
+    engine::GameObject* panel = Panel("Panel", 1);
+    for (const char* name : {"A", "B", "C"}) {
+      const float x = static_cast<float>(names.size()) * 200 - 200;
+      Listen(Sprite(panel, name, 100, 100, x, 0)->gameObject());
+      names.push_back(name);
+    }
+  }
+
+  void Listen(engine::GameObject& object)
+  {
+    auto* listener = engine::UIEventListener::Get(object);
+    const std::string name = object.Name();
+    listener->onPress = [this, name](const engine::Touch&) { journal.push_back(name + " press"); };
+    listener->onRelease = [this, name](const engine::Touch&) { journal.push_back(name + " release"); };
+    listener->onClick = [this, name](const engine::Touch&) { journal.push_back(name + " click"); };
+    listener->onDrag = [this, name](const engine::Touch&) { journal.push_back(name + " drag"); };
+    listener->onDragOver = [this, name](const engine::Touch& touch) {
+      journal.push_back(name + " over, from " + (touch.pressed != nullptr ? touch.pressed->Name() : "none"));
+    };
+  }
+
+  // The screen point of a widget's centre.
+  static engine::Vector2 At(char widget) { return {440.0f + 200.0f * static_cast<float>(widget - 'A'), 360}; }
+
+  void Deliver()
+  {
+    engine.UpdateLayout();
+    engine.Touches().Dispatch(engine.Layout());
+  }
+
+  std::vector<std::string> names;
+  std::vector<std::string> journal;
+};
+
+TEST_F(TouchInputTest, ADragTellsEachWidgetItEntersAndTheReleaseGoesToWhereItBegan)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('A'));
+  touches.PointerMove(0, At('B'));
+  touches.PointerMove(0, At('C'));
+  touches.PointerUp(0, At('C'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A drag", "B over, from A", "A drag", "C over, from A",
+                                                "A release"}))
+      << "no click: the touch went up over another widget";
+}
+
+TEST_F(TouchInputTest, ATouchThatComesBackClicksAndOneThatWandersWithinDoesNotDragOver)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('A'));
+  touches.PointerMove(0, At('B'));
+  touches.PointerMove(0, At('A'));
+  touches.PointerMove(0, {At('A').x + 10, 360});
+  touches.PointerUp(0, {At('A').x + 10, 360});
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A drag", "B over, from A", "A drag", "A over, from A",
+                                                "A drag", "A release", "A click"}));
+}
+
+TEST_F(TouchInputTest, TwoTouchesAreFollowedApartAndOthersAreDropped)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('A'));
+  touches.PointerDown(1, At('C'));
+  touches.PointerDown(2, At('B'));
+  touches.PointerUp(1, At('C'));
+  touches.PointerUp(0, At('A'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "C press", "C release", "C click", "A release", "A click"}));
+  EXPECT_TRUE(log.Contains("touch 2 dropped"));
+  EXPECT_FALSE(touches.IsDown(0));
+  EXPECT_FALSE(touches.IsDown(1));
+}
+
+TEST_F(TouchInputTest, ASecondDownReleasesTheFirstWithoutAClick)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('A'));
+  touches.PointerDown(0, At('B'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A release", "B press"}));
+  EXPECT_EQ(touches.Pressed(0), engine::GameObject::Find("B"));
+}
+
+TEST_F(TouchInputTest, AWidgetGoneBeforeTheReleaseHearsNothingMore)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('A'));
+  Deliver();
+  engine::DestroyImmediate(engine::GameObject::Find("A"));
+  touches.PointerUp(0, At('A'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press"}));
+  EXPECT_FALSE(touches.IsDown(0));
+}
+
+TEST_F(TouchInputTest, AReceiverThatThrowsEndsOnlyItsOwnNotification)
+{
+  engine::GameObject* a = engine::GameObject::Find("A");
+  a->AddComponent<engine::UIButton>()->AddListener([] { throw std::runtime_error("the click broke"); });
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('A'));
+  touches.PointerUp(0, At('A'));
+  touches.PointerDown(0, At('B'));
+  touches.PointerUp(0, At('B'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A release", "A click", "B press", "B release", "B click"}));
+  EXPECT_TRUE(log.Contains("the click broke"));
+}
+
+// Draws nothing, but lays out every frame as a window does.
+class DrawingBackEnd final : public engine::RenderBackend {
+public:
+  void Present(const engine::SceneManager& /*scenes*/, const engine::ScreenLayout& /*layout*/) override {}
+};
+
+struct Probe : engine::Component {
+  std::vector<std::string>* journal = nullptr;
+  void Update() override { journal->push_back("update"); }
+};
+
+TEST_F(TouchInputTest, TheFrameDeliversQueuedTouchesBeforeUpdateOnWhatTheLastFrameShowed)
+{
+  engine.SetRenderer(std::make_unique<DrawingBackEnd>());
+  engine::GameObject::Create("Probe")->AddComponent<Probe>()->journal = &journal;
+  Frames(1);
+  journal.clear();
+  // B moves over A after the frame was drawn: the player touched A, which was there.
+  engine::GameObject::Find("B")->transform().localPosition = {-200, 0, 0};
+  engine.Touches().PointerDown(0, At('A'));
+  engine.Touches().PointerUp(0, At('A'));
+  EXPECT_TRUE(journal.empty()) << "nothing happens before the frame";
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A release", "A click", "update"}));
+}
+
+TEST_F(TouchInputTest, WithABackEndThatDrawsNothingTheFrameLaysOutWhenTouchesWait)
+{
+  engine::GameObject::Create("Probe")->AddComponent<Probe>()->journal = &journal;
+  Frames(1);
+  journal.clear();
+  engine::GameObject::Find("B")->transform().localPosition = {-200, 0, 0};
+  engine.Touches().PointerDown(0, At('A'));
+  engine.Touches().PointerUp(0, At('A'));
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"B press", "B release", "B click", "update"}));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/UiWorld.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasScaler.h"
+#include "engine/canvas/Text.h"
+#include "engine/render/ScreenLayout.h"
+#include "engine/ui/UILabel.h"
+
+namespace {
+
+using engine::ScreenRect;
+using lumo::test::UiWorld;
+
+struct ScreenLayoutTest : ::testing::Test, UiWorld {
+  const engine::ScreenLayout::Entry& Laid(const engine::Component& widget)
+  {
+    engine.UpdateLayout();
+    const engine::ScreenLayout::Entry* entry = engine.Layout().Find(widget.gameObject());
+    if (entry == nullptr) {
+      throw std::runtime_error(widget.gameObject().Path() + " is not laid out");
+    }
+    return *entry;
+  }
+};
+
+TEST_F(ScreenLayoutTest, TheUIRootScalesUnitsToTheScreenHeightFromItsMiddle)
+{
+  engine::UIRoot::First()->manualHeight = 360;  // two pixels a unit on a 720 screen
+  engine::UISprite* sprite = Sprite(Panel("Panel", 0), "Icon", 100, 50, 10, 20);
+  EXPECT_EQ(Laid(*sprite).rect, (ScreenRect{560, 270, 200, 100}));
+
+  sprite->pivot = "TopLeft";
+  EXPECT_EQ(Laid(*sprite).rect, (ScreenRect{660, 320, 200, 100})) << "the position is the top-left corner";
+  sprite->gameObject().transform().localScale = {0.5f, 2, 1};
+  EXPECT_EQ(Laid(*sprite).rect, (ScreenRect{660, 320, 100, 200}));
+}
+
+TEST_F(ScreenLayoutTest, AnAnchorMeasuresThePositionFromAPointOfTheParentsRectangle)
+{
+  engine::GameObject* panel = Panel("Panel", 0);
+  engine::UISprite* corner = Sprite(panel, "Corner", 40, 40, 30, -30);
+  corner->anchor = "TopLeft";
+  EXPECT_EQ(Laid(*corner).rect, (ScreenRect{10, 10, 40, 40})) << "a panel has no rectangle: the screen's";
+
+  engine::UISprite* frame = Sprite(panel, "Frame", 400, 200, 100, 0);
+  engine::UISprite* badge = Sprite(&frame->gameObject(), "Badge", 20, 20, -10, -10);
+  badge->anchor = "TopRight";
+  EXPECT_EQ(Laid(*badge).rect, (ScreenRect{920, 260, 20, 20}));
+  frame->gameObject().transform().localPosition = {0, 0, 0};
+  EXPECT_EQ(Laid(*badge).rect, (ScreenRect{820, 260, 20, 20})) << "it follows the parent";
+}
+
+TEST_F(ScreenLayoutTest, LabelsAreAsLargeAsTheirTextUnlessGivenASize)
+{
+  engine::GameObject* label = engine::GameObject::Create("Label", Panel("Panel", 0));
+  auto* text = label->AddComponent<engine::UILabel>();
+  text->text = "Lumo";
+  text->fontSize = 48;
+  EXPECT_EQ(Laid(*text).rect, (ScreenRect{592, 336, 96, 48}));
+  text->width = 300;
+  text->height = 60;
+  EXPECT_EQ(Laid(*text).rect, (ScreenRect{490, 330, 300, 60}));
+}
+
+TEST_F(ScreenLayoutTest, CanvasesScaleByTheirScalerAndDrawOverThePanelsByOrder)
+{
+  engine::Screen::SetSize({2560, 1440});
+  Sprite(Panel("Top", 99), "Panel sprite", 10, 10);
+  engine::GameObject* high = CanvasRoot("High", 7);
+  engine::GameObject* low = CanvasRoot("Low", 3);
+  low->AddComponent<engine::CanvasScaler>()->referenceResolution = {1280, 720};
+  engine::GameObject* button = CanvasButton(low, "Button", 100, 50, 10, 10);
+  const engine::ScreenLayout::Entry& laid = Laid(*button->GetComponent<engine::Image>());
+  EXPECT_EQ(laid.rect, (ScreenRect{1200, 650, 200, 100})) << "twice the size on a screen twice the reference";
+
+  engine::GameObject* label = engine::GameObject::Create("Label", high);
+  label->AddComponent<engine::Text>()->text = "tip";
+  engine.UpdateLayout();
+  std::vector<std::string> order;
+  for (const auto& entry : engine.Layout().Entries()) {
+    order.push_back(entry.object->Name());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Panel sprite", "Button", "Label"}));
+}
+
+TEST_F(ScreenLayoutTest, AlphaMultipliesDownPanelsAndCanvasGroups)
+{
+  engine::GameObject* panel = Panel("Panel", 0);
+  panel->GetComponent<engine::UIPanel>()->alpha = 0.5f;
+  engine::UISprite* sprite = Sprite(panel, "Sprite", 10, 10);
+  sprite->color.a = 0.5f;
+  EXPECT_FLOAT_EQ(Laid(*sprite).alpha, 0.25f);
+
+  engine::GameObject* window = CanvasRoot("Window", 0);
+  window->AddComponent<engine::CanvasGroup>()->alpha = 0.4f;
+  engine::GameObject* button = CanvasButton(window, "Button", 10, 10);
+  EXPECT_FLOAT_EQ(Laid(*button->GetComponent<engine::Image>()).alpha, 0.4f);
+}
+
+TEST_F(ScreenLayoutTest, TheListOfObjectsFollowsWhatIsShownAndPlacesFollowEveryPass)
+{
+  engine::UISprite* sprite = Sprite(Panel("Panel", 0), "Sprite", 10, 10);
+  engine.UpdateLayout();
+  EXPECT_TRUE(engine.Layout().IsCurrentFor(engine.Scenes()));
+
+  sprite->gameObject().transform().localPosition = {100, 0, 0};
+  EXPECT_TRUE(engine.Layout().IsCurrentFor(engine.Scenes())) << "moving changes no shape";
+  EXPECT_EQ(Laid(*sprite).rect.x, 735);
+
+  sprite->gameObject().SetActive(false);
+  EXPECT_FALSE(engine.Layout().IsCurrentFor(engine.Scenes()));
+  engine.UpdateLayout();
+  EXPECT_EQ(engine.Layout().Find(sprite->gameObject()), nullptr);
+  sprite->gameObject().SetActive(true);
+  sprite->SetEnabled(false);
+  engine.UpdateLayout();
+  EXPECT_EQ(engine.Layout().Find(sprite->gameObject()), nullptr) << "a switched-off widget draws nothing";
+  sprite->SetEnabled(true);
+  EXPECT_TRUE(Laid(*sprite).drawn);
+}
+
+}  // namespace

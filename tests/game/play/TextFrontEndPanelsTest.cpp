@@ -1,0 +1,48 @@
+// The front end's taps on the login panel from the package's layouts, under the wait panel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/play/TextFrontEnd.h"
+#include "game/net/ConnectPanel.h"
+#include "game/startup/login/LoginWorld.h"
+
+namespace {
+
+struct TextFrontEndPanelsTest : ::testing::Test, lumo::test::LoginWorld {
+  TextFrontEndPanelsTest() { Panel().ButtonOpen(); }
+  ~TextFrontEndPanelsTest() override { std::fclose(out); }
+
+  // What the front end printed for one command.
+  std::string Command(const std::string& line)
+  {
+    const long before = std::ftell(out);
+    front.Run(line);
+    std::fflush(out);
+    std::string text;
+    std::fseek(out, before, SEEK_SET);
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+      text += static_cast<char>(c);
+    }
+    return text;
+  }
+
+  std::FILE* out = std::tmpfile();
+  TextFrontEnd front{engine, out};
+};
+
+TEST_F(TextFrontEndPanelsTest, TheWaitPanelTakesTheTapsMeantForThePanelBelow)
+{
+  ConnectPanel::instance()->ButtonOpen();
+  EXPECT_EQ(Command("tap OpenRegister"), "tap: OpenRegister is covered by ConnectPanel\n");
+  EXPECT_FALSE(Shown("Register"));
+  EXPECT_EQ(Command("type LUN kim"), "type: LUN is covered by ConnectPanel\n");
+
+  ConnectPanel::instance()->ButtonClose();
+  EXPECT_EQ(Command("tap OpenRegister"), "");
+  EXPECT_TRUE(Shown("Register"));
+  EXPECT_EQ(Command("type RUN kim"), "");
+}
+
+}  // namespace
