@@ -4,8 +4,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
+#include "base/DecimalText.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Selectable.h"
@@ -78,6 +81,18 @@ std::vector<std::string> Words(const std::string& text)
     words.push_back(word);
   }
   return words;
+}
+
+// Seconds as a script gives them: a finite number, not negative.
+std::optional<double> ReadSeconds(const std::string& text)
+{
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace
@@ -211,6 +226,27 @@ bool TextFrontEnd::WaitIsOver()
   return true;
 }
 
+std::optional<TextFrontEnd::Wait> TextFrontEnd::ReadWait(const std::string& command, const std::string& first,
+                                                         std::istream& rest, const engine::FrameTime& frame)
+{
+  if (command == "frames") {
+    const auto frames = base::ParseDecimal<std::uint64_t>(first);
+    return frames ? std::optional<Wait>(Wait{Wait::Kind::Frames, 0, frame.frameCount + *frames, {}}) : std::nullopt;
+  }
+  if (command == "wait") {
+    const auto seconds = ReadSeconds(first);
+    return seconds ? std::optional<Wait>(Wait{Wait::Kind::Time, frame.realTime + *seconds, 0, {}}) : std::nullopt;
+  }
+  std::optional<double> seconds = 30.0;
+  if (std::string limit; rest >> limit) {
+    seconds = ReadSeconds(limit);
+  }
+  if (!seconds || first.empty()) {
+    return std::nullopt;
+  }
+  return Wait{Wait::Kind::Panel, frame.realTime + *seconds, 0, first};
+}
+
 bool TextFrontEnd::Run(const std::string& line)
 {
   std::istringstream words(line);
@@ -231,24 +267,13 @@ bool TextFrontEnd::Run(const std::string& line)
   if (command == "wait" || command == "frames" || command == "until") {
     std::string first;
     words >> first;
-    double seconds = 30;
-    try {
-      if (command == "wait") {
-        wait_ = {Wait::Kind::Time, frame.realTime + std::stod(first), 0, {}};
-      } else if (command == "frames") {
-        wait_ = {Wait::Kind::Frames, 0, frame.frameCount + std::stoull(first), {}};
-      } else {
-        std::string limit;
-        if (words >> limit) {
-          seconds = std::stod(limit);
-        }
-        wait_ = {Wait::Kind::Panel, frame.realTime + seconds, 0, first};
-      }
-    } catch (const std::exception&) {
+    std::optional<Wait> wait = ReadWait(command, first, words, frame);
+    if (!wait) {
       Print(command + ": cannot read \"" + line + "\"");
       wait_ = {};
       return true;
     }
+    wait_ = *wait;
     if (WaitIsOver()) {
       wait_ = {};
       return true;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+struct FrameTime;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -58,6 +60,10 @@ private:
     std::string panel;
   };
 
+  // The wait a "wait", "frames" or "until" command asks for; none when its numbers do not
+  // read (a negative frame count or a time that is not a finite, non-negative number).
+  static std::optional<Wait> ReadWait(const std::string& command, const std::string& first,
+                                      std::istream& rest, const engine::FrameTime& frame);
   void PrintPanelsIfChanged();
   std::vector<std::string> ShownWindowNames() const;
   void ReadStandardInput();

@@ -135,3 +135,17 @@ TEST_F(TextFrontEndCanvasTest, ADragGoesDownOnTheFirstWidgetAndOverEachNext)
 }
 
 }  // namespace
+
+// Waits whose numbers do not read are refused at once instead of waiting for ever (a frame
+// count of -1 would otherwise wrap to the largest count, a time of nan never passes).
+TEST_F(TextFrontEndCanvasTest, WaitsWithNumbersThatDoNotReadAreRefusedAtOnce)
+{
+  for (const char* line : {"frames -1", "frames +3", "frames 2x", "frames", "wait nan", "wait -1", "wait inf",
+                           "wait 1e999", "until", "until LoginPanel -2", "until LoginPanel nan"}) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(frontEnd.Run(line));
+    EXPECT_NE(Output().find(std::string("cannot read \"") + line + "\""), std::string::npos);
+  }
+  EXPECT_FALSE(frontEnd.Run("frames 2"));
+  EXPECT_FALSE(frontEnd.Run("wait 0.5"));
+}
