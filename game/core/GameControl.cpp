@@ -99,10 +99,11 @@ engine::Task GameControl::ChangeScene(std::vector<std::string> asn)
 
 void GameControl::OnApplicationPause(bool paused)
 {
-  if (paused) {
-    // The main city refreshes its travel state on return; it hooks in here once it exists.
-    Debuger::Log("application paused");
+  if (!paused) {
+    return;
   }
+  Debuger::Log("application paused");
+  RunStep(startSteps.paused, "paused");
 }
 
 void GameControl::OnApplicationQuit() { engine::AnalyticsClient::Current().OnKillProcess(); }

@@ -27,6 +27,7 @@ public:
     std::function<void()> init;       // the end of Init: the version step starts the managers
     std::function<void()> afterInit;  // after Init, in ShowTime: the SDK's platform question
     std::function<void(const std::string& scene)> leaveScene;  // drops the left scene's bundles
+    std::function<void()> paused;     // the application went to the background
   };
   static inline StartSteps startSteps;
 

@@ -15,10 +15,10 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "engine/net/HttpClient.h"
+#include "game/city/GameCity.h"
 #include "game/core/Config.h"
 #include "game/core/GetStreamingAssets.h"
 #include "game/play/GameComponents.h"
-#include "game/startup/GameStartUp.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options))
     }
   });
   RegisterGameComponents();
-  GameStartUp::Install();
+  GameCity::Install();
   RegisterScenes();
   if (options_.text || options_.script) {
     frontEnd_ = std::make_unique<TextFrontEnd>(*engine_, stdout);

@@ -9,6 +9,7 @@
 #include "game/core/StartUpReport.h"
 #include "game/startup/Logo.h"
 #include "game/startup/LogoPanel.h"
+#include "game/startup/MainCityLink.h"
 #include "game/startup/SDKManager.h"
 #include "game/startup/VersionManager.h"
 #include "game/ui/framework/UIManager.h"
@@ -24,6 +25,7 @@ void GameStartUp::Install()
               downloads->Clear(scene, false);
             }
           },
+      .paused = [] { MainCityLink::ApplicationPaused(); },
   };
   GameText::SetLookup([](int id) { return XmlManager::GetValue(XmlManager::XmlType::language, id, "name"); });
   GameText::SetHeadSink([](const std::string& text, bool same) {

@@ -26,6 +26,7 @@
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/net/QuorHttpRequest.h"
 #include "game/sdk/store/QuorSDKData.h"
+#include "game/startup/MainCityLink.h"
 #include "game/startup/login/GameUILogin.h"
 
 namespace {
@@ -257,8 +258,7 @@ void SDKManager::OnLoginCallBack(const std::string& info)
 
 void SDKManager::OnLogoutCallBack(const std::string& /*info*/)
 {
-  // The main city is not part of this client yet: its log-out would run here.
-  Debuger::Log("SDK logout: the main city would return to the login now");
+  MainCityLink::LogoutDone();
 }
 
 void SDKManager::OnExitCallBack(const std::string& /*info*/) {}

@@ -10,15 +10,15 @@
 #include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
+#include "game/city/GameCity.h"
 #include "game/content/XmlManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameData.h"
-#include "game/startup/Logo.h"
-#include "game/startup/LogoPanel.h"
 #include "game/core/TimeManager.h"
 #include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
-#include "game/startup/GameStartUp.h"
+#include "game/startup/Logo.h"
+#include "game/startup/LogoPanel.h"
 #include "game/ui/framework/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
@@ -43,7 +43,7 @@ public:
     engine::AnalyticsClient::SetCurrent(std::make_unique<engine::AnalyticsClient>(dir / "data" / "analytics.jsonl"));
     engine::Resources::ClearFolders();
     RegisterGameComponents();
-    GameStartUp::Install();
+    GameCity::Install();
     ResetGameStatics();
   }
   ~GameFixture() { ResetGameStatics(); }

@@ -31,6 +31,7 @@
 #include "game/screens/GameYTools.h"
 #include "game/sdk/core/SdkBridge.h"
 #include "game/startup/LogoPanel.h"
+#include "game/startup/MainCityLink.h"
 #include "game/startup/SDKManager.h"
 #include "game/startup/login/RegisterData.h"
 
@@ -437,8 +438,7 @@ void GameUILogin::OnLoadXMLSuccess(const EventArgs& /*objs*/)
   if (NetData::playerData && loginData) {
     NetData::playerData->InitAfterTable(*loginData);
   }
-  // The main city is not part of this client yet: this is where it opens.
-  Debuger::Log("login: tables loaded, the main city would open now");
+  MainCityLink::Open();
   if (SDKManager* sdk = SDKManager::instance()) {
     sdk->SetNotification();
   }
