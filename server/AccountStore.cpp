@@ -223,7 +223,15 @@ void AccountStore::ChangePassword(std::string_view name, std::string_view oldPas
     update.Bind(1, newHash).Bind(2, *id).Run();
     Statement end(database_, "DELETE FROM sdk_sessions WHERE account_id = ?");
     end.Bind(1, *id).Run();
+    for (const auto& listener : sessionsEnded_) {
+      listener(*id);
+    }
   });
+}
+
+void AccountStore::OnSessionsEnded(std::function<void(std::int64_t accountId)> listener)
+{
+  sessionsEnded_.push_back(std::move(listener));
 }
 
 bool AccountStore::CheckSession(std::int64_t accountId, std::string_view session) const

@@ -83,6 +83,15 @@ const std::vector<const char*>& Migrations()
         created INTEGER NOT NULL
       );
       )sql",
+      // Failed logins by account and by address, for the growing delay between attempts.
+      R"sql(
+      CREATE TABLE login_failures (
+        key TEXT PRIMARY KEY,
+        failures INTEGER NOT NULL,
+        blocked_until INTEGER NOT NULL,
+        last_failure INTEGER NOT NULL
+      );
+      )sql",
   };
   return migrations;
 }

@@ -151,13 +151,13 @@ std::optional<GameStore::Player> GameStore::Find(std::int64_t player) const
   return found;
 }
 
-bool GameStore::BindVisitor(std::string_view device, std::string_view name, std::string_view passwordHash)
+bool GameStore::BindVisitor(std::int64_t player, std::string_view name, std::string_view passwordHash)
 {
   Statement update(database_,
                    "UPDATE game_players SET kind = ?, login_key = ?, password_hash = ?, name = ? "
-                   "WHERE kind = ? AND login_key = ?");
+                   "WHERE id = ? AND kind = ?");
   update.Bind(1, static_cast<std::int64_t>(Kind::kNamed)).Bind(2, name).Bind(3, passwordHash).Bind(4, name);
-  update.Bind(5, static_cast<std::int64_t>(Kind::kVisitor)).Bind(6, device);
+  update.Bind(5, player).Bind(6, static_cast<std::int64_t>(Kind::kVisitor));
   update.Run();
   return update.Changes() > 0;
 }
@@ -181,6 +181,14 @@ bool GameStore::CheckSession(std::int64_t player, std::string_view token, std::i
     return false;
   }
   return Crypto::ConstantTimeEquals(select.Text(0), Crypto::TokenDigest(token));
+}
+
+void GameStore::EndSdkSession(std::int64_t sdkAccount)
+{
+  Statement update(database_,
+                   "UPDATE game_players SET session_digest = NULL, session_expires = 0 WHERE kind = ? AND "
+                   "login_key = ?");
+  update.Bind(1, static_cast<std::int64_t>(Kind::kSdk)).Bind(2, std::to_string(sdkAccount)).Run();
 }
 
 void GameStore::NoteLogin(std::int64_t player, std::string_view device, std::string_view versionName,

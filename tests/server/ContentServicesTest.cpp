@@ -91,6 +91,26 @@ TEST_F(ContentServicesTest, OnlyFilesInsideTheContentFolderAreServed)
   }
 }
 
+TEST_F(ContentServicesTest, LinksAreServedOnlyWhenTheirRealPathIsInside)
+{
+  WriteFile(Folder() / "data" / "hashes.txt", "password hashes");
+  WriteFile(ContentDir() / "XML" / "12.zip", "archive");
+  std::filesystem::create_directory_symlink(Folder() / "data", ContentDir() / "data");
+  std::filesystem::create_symlink(Folder() / "data" / "hashes.txt", ContentDir() / "db.zip");
+  std::filesystem::create_symlink(ContentDir() / "XML" / "12.zip", ContentDir() / "latest.zip");
+  Start();
+  for (const char* path : {"/content/data/hashes.txt", "/content/data/lumo.sqlite", "/content/db.zip"}) {
+    const auto result = Get(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 404) << path;
+    EXPECT_EQ(result->body.find("password"), std::string::npos) << path;
+  }
+  const auto inside = Get("/content/latest.zip");
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->status, 200);
+  EXPECT_EQ(inside->body, "archive");
+}
+
 TEST_F(ContentServicesTest, UnknownPagesAreRefusedWithAReply)
 {
   Start();

@@ -11,6 +11,8 @@ ServerFixture::ServerFixture() : key_(server::Crypto::RandomHex(16))
   config_.contentDir = folder_ / "content";
   config_.sdkKey = key_;
   config_.passwordCost = server::Crypto::PasswordCost::Minimum;
+  // Tests that are not about slowing down password guessing try wrong passwords freely.
+  config_.loginDelayMillis = 0;
   std::filesystem::create_directories(config_.contentDir);
   server::ServerLog::SetStandardError(false);
   listener_ = server::ServerLog::AddListener([this](server::ServerLog::Level, const std::string& line) {

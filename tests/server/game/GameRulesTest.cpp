@@ -1,5 +1,6 @@
 // The game's refusals and the rules of the bag, desk, shop, clovers, rename, postcards and
 // logins, through the HTTP interface.
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,11 +180,47 @@ TEST_F(GameRulesTest, RegisterBindAndNamedLogin)
 
   // Binding turns the device's visitor into a named player with the same state.
   const Player visitor = Visitor("device-v");
-  EXPECT_EQ(reg("/bindUser", {{"usr", "ann@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-v"}}), 1);
-  EXPECT_EQ(reg("/bindUser", {{"usr", "cy@example.org"}, {"pwd", "abc123"}, {"uniqueId", "no-such"}}), 2);
-  EXPECT_EQ(reg("/bindUser", {{"usr", "cy@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-v"}}), 0);
+  const auto bind = [&](const char* user, const char* device) {
+    return reg("/bindUser", {{"usr", user}, {"pwd", "abc123"}, {"uniqueId", device}, {"visitorPwd", kVisitorPwd}});
+  };
+  EXPECT_EQ(bind("ann@example.org", "device-v"), 1);
+  EXPECT_EQ(bind("cy@example.org", "no-such"), 2);
+  EXPECT_EQ(bind("cy@example.org", "device-v"), 0);
   const auto named = GamePost("/login", {{"usr", "cy@example.org"}, {"pwd", "abc123"}});
   EXPECT_EQ(LoginData::Parse(named.dump()).account->id, visitor.accountId);
+  EXPECT_EQ(bind("dan@example.org", "device-v"), 2) << "a bound visitor is bound once";
+}
+
+TEST_F(GameRulesTest, OnlyTheVisitorItselfCanBindItsProgress)
+{
+  const Player victim = Visitor("device-victim");
+  ASSERT_EQ(Answer("/ItemBuy.php?", Common(victim, {{"templateId", "1101"}, {"count", "1"}})), 0);
+  Visitor("device-other");
+  // Whoever saw the device id (every request of the device carries it) tries to take over.
+  const std::pair<const char*, std::optional<std::string>> attempts[] = {
+      {"no proof", std::nullopt},
+      {"empty proof", ""},
+      {"a guessed password", "visit2"},
+      {"the password and a blank", std::string(kVisitorPwd) + " "},
+  };
+  for (const auto& [what, proof] : attempts) {
+    Fields fields = {{"usr", "thief@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-victim"}};
+    if (proof) {
+      fields["visitorPwd"] = *proof;
+    }
+    const auto reply = GamePost("/bindUser", fields);
+    EXPECT_EQ(reply.value("id", -1), 2) << what;
+    EXPECT_NE(reply.value("errCode", 0), 0) << what;
+  }
+  EXPECT_EQ(Answer("/login", {{"usr", "thief@example.org"}, {"pwd", "abc123"}}), C(server::ErrorCode::kWrongPassword));
+  // The visitor keeps its progress and can still bind with its own password.
+  nlohmann::json raw;
+  Visitor("device-victim", &raw);
+  EXPECT_EQ(LoginData::Parse(raw.dump()).account->diamond, "90");
+  EXPECT_EQ(GamePost("/bindUser", {{"usr", "owner@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-victim"},
+                                  {"visitorPwd", kVisitorPwd}})
+                .value("id", -1),
+            0);
 }
 
 TEST_F(GameRulesTest, SdkLoginsNeedALiveSdkSession)
@@ -217,6 +254,31 @@ TEST_F(GameRulesTest, SdkLoginsNeedALiveSdkSession)
   for (const std::string& bad : {session, account + ":", account + ":x" + session, ":" + session}) {
     EXPECT_EQ(Answer("/validtoken", {{"accessToken", bad}}), C(server::ErrorCode::kNoSession)) << bad;
   }
+}
+
+TEST_F(GameRulesTest, APasswordChangeEndsTheGameSessionsOfTheSdkAccount)
+{
+  const std::string password = "Clover-77";
+  const auto made = GamePost("/sdk/Login.php", Sdk({{"tChannelId", "keeper"}, {"tPwd", password}, {"tLoginType", "2"}}));
+  ASSERT_EQ(made["errCode"], 0) << made.dump();
+  const std::string account = made["tAccountId"];
+  const auto viaSdk = GamePost("/Login.php", Sdk({{"platId", account}, {"session", made["session"]}, {"deviceId", "device-1"}}));
+  ASSERT_EQ(viaSdk["errCode"], 0) << viaSdk.dump();
+  const Player player{viaSdk["account"]["id"], viaSdk["account"]["session"]};
+  ASSERT_EQ(Answer("/TravelUpdate.php?", Common(player)), 0);
+
+  // Whoever holds a session of the account (the reason for a password change) loses it,
+  // the game session it opened included.
+  ASSERT_EQ(GamePost("/sdk/ChangePwd.php", Sdk({{"tSrcPwd", password}, {"tNowPwd", "Clover-88"}, {"tChannelId", "keeper"}}))["errCode"],
+            0);
+  EXPECT_EQ(Answer("/TravelUpdate.php?", Common(player)), C(server::ErrorCode::kNoSession));
+  EXPECT_EQ(Answer("/ItemBuy.php?", Common(player, {{"templateId", "1101"}, {"count", "1"}})),
+            C(server::ErrorCode::kNoSession));
+  // A visitor's game session is not the SDK account's and stays.
+  const Player visitor = Visitor("device-2");
+  ASSERT_EQ(GamePost("/sdk/ChangePwd.php", Sdk({{"tSrcPwd", "Clover-88"}, {"tNowPwd", "Clover-99"}, {"tChannelId", "keeper"}}))["errCode"],
+            0);
+  EXPECT_EQ(Answer("/TravelUpdate.php?", Common(visitor)), 0);
 }
 
 TEST_F(GameRulesTest, ConcurrentFirstLoginsOfADeviceMakeOnePlayer)

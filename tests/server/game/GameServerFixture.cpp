@@ -52,7 +52,7 @@ nlohmann::json GameServerFixture::GamePost(const std::string& path, const Fields
 GameServerFixture::Player GameServerFixture::Visitor(const std::string& device, nlohmann::json* reply)
 {
   const auto login = GamePost("/login", {{"usr", device},
-                                         {"pwd", "visit1"},
+                                         {"pwd", kVisitorPwd},
                                          {"visitor", "1"},
                                          {"device", device},
                                          {"versionName", "1.0"},

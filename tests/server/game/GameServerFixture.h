@@ -23,6 +23,9 @@ protected:
     std::string session;
   };
 
+  // The visitor password of every visitor the fixture logs in.
+  static constexpr const char* kVisitorPwd = "visit1";
+
   GameServerFixture();
   ~GameServerFixture() override;
 

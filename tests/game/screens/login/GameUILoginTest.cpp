@@ -131,8 +131,10 @@ TEST_F(GameUILoginTest, RegisterAndBindSendTheirFieldsInOrder)
   EXPECT_EQ(bound[0].fields,
             (lumo::test::FormFields{{"usr", "bob@mail.org"},
                                     {"pwd", "xyz789"},
-                                    {"uniqueId", engine::DeviceInfo::Current().uniqueIdentifier}}));
+                                    {"uniqueId", engine::DeviceInfo::Current().uniqueIdentifier},
+                                    {"visitorPwd", kVisitorPassword}}));
   EXPECT_FALSE(log.Contains("xyz789")) << "the password never reaches the log";
+  EXPECT_FALSE(log.Contains(kVisitorPassword)) << "nor the visitor's proof";
 }
 
 TEST_F(GameUILoginTest, RegisterRepliesGiveTheirTipsAndOnlyAnAcceptanceClosesTheForm)

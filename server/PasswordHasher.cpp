@@ -1,0 +1,39 @@
+#include "server/PasswordHasher.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace server {
+
+namespace {
+
+constexpr const char* kBusyMessage = "The server is busy. Please try again.";
+
+}  // namespace
+
+PasswordHasher::PasswordHasher(std::size_t threads, std::size_t queueLimit, std::chrono::milliseconds maxWait)
+    : maxWait_(maxWait), pool_("password hashing", threads == 0 ? DefaultThreads() : threads, queueLimit)
+{
+}
+
+std::size_t PasswordHasher::DefaultThreads()
+{
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 3);
+}
+
+void PasswordHasher::Run(const DeferredReply& reply, std::function<nlohmann::json()> work)
+{
+  const auto queued = std::chrono::steady_clock::now();
+  const bool accepted = pool_.Post([this, reply, queued, work = std::move(work)] {
+    if (std::chrono::steady_clock::now() - queued > maxWait_) {
+      reply.Refuse(ErrorCode::kBusy, kBusyMessage, "waited too long for password hashing");
+      return;
+    }
+    reply.Answer(work);
+  });
+  if (!accepted) {
+    reply.Refuse(ErrorCode::kBusy, kBusyMessage, "password hashing queue full");
+  }
+}
+
+}  // namespace server

@@ -1,0 +1,75 @@
+#include "server/http/WorkerPool.h"
+
+#include <exception>
+
+#include "server/ServerLog.h"
+
+namespace server {
+
+WorkerPool::WorkerPool(std::string name, std::size_t threads, std::size_t queueLimit)
+    : name_(std::move(name)), queueLimit_(queueLimit)
+{
+  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
+    threads_.emplace_back([this] { Run(); });
+  }
+}
+
+WorkerPool::~WorkerPool()
+{
+  Stop();
+}
+
+bool WorkerPool::Post(std::function<void()> task)
+{
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || queue_.size() >= queueLimit_) {
+      return false;
+    }
+    queue_.push_back(std::move(task));
+  }
+  ready_.notify_one();
+  return true;
+}
+
+void WorkerPool::Stop()
+{
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ && threads_.empty()) {
+      return;
+    }
+    stopping_ = true;
+    queue_.clear();
+  }
+  ready_.notify_all();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+  threads_.clear();
+}
+
+void WorkerPool::Run()
+{
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) {
+        return;
+      }
+      task = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    try {
+      task();
+    } catch (const std::exception& failure) {
+      ServerLog::Error(name_ + ": a task failed: " + failure.what());
+    }
+  }
+}
+
+}  // namespace server
