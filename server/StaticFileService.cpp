@@ -78,13 +78,16 @@ std::optional<StaticFileService::ByteRange> StaticFileService::ParseRange(std::s
     return ByteRange{size - length, length};
   }
   const auto from = Number(first);
-  const auto to = last.empty() ? std::optional<std::uint64_t>(size == 0 ? 0 : size - 1) : Number(last);
+  const auto to = last.empty() ? from : Number(last);
   if (!from || !to || *to < *from) {
     return std::nullopt;
   }
   if (*from >= size) {
     satisfiable = false;
     return std::nullopt;
+  }
+  if (last.empty()) {
+    return ByteRange{*from, size - *from};
   }
   return ByteRange{*from, std::min(*to, size - 1) - *from + 1};
 }
