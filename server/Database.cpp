@@ -1,10 +1,12 @@
 #include "server/Database.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "server/DatabaseError.h"
 #include "server/Statement.h"
+#include "server/StatementCache.h"
 
 namespace server {
 
@@ -96,9 +98,24 @@ const std::vector<const char*>& Migrations()
   return migrations;
 }
 
+// The unit of work this thread is in, so that its statements run where it does.
+thread_local const Database* tWriting = nullptr;
+thread_local const Database* tReading = nullptr;
+thread_local void* tReader = nullptr;
+
 }  // namespace
 
-Database::Database(const std::filesystem::path& file)
+struct Database::Reader {
+  sqlite3* db = nullptr;
+  std::unique_ptr<StatementCache> cache;
+  ~Reader()
+  {
+    cache.reset();
+    sqlite3_close(db);
+  }
+};
+
+Database::Database(const std::filesystem::path& file) : file_(file)
 {
   const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) {
@@ -115,9 +132,14 @@ Database::Database(const std::filesystem::path& file)
                                ignored);
   try {
     Execute("PRAGMA journal_mode=WAL");
+    // In WAL mode a commit is safe against a crash of the process at NORMAL: only a power
+    // loss may take the last commits, never the file's consistency.
+    Execute("PRAGMA synchronous=NORMAL");
     Execute("PRAGMA foreign_keys=ON");
+    cache_ = std::make_unique<StatementCache>(db_);
     Migrate();
   } catch (const DatabaseError&) {
+    cache_.reset();
     sqlite3_close(db_);
     db_ = nullptr;
     throw;
@@ -126,21 +148,95 @@ Database::Database(const std::filesystem::path& file)
 
 Database::~Database()
 {
+  readers_.clear();
+  cache_.reset();
   sqlite3_close(db_);
 }
 
 void Database::Transaction(const std::function<void()>& work)
 {
   std::lock_guard lock(mutex_);
+  if (tReading == this && tWriting != this) {
+    throw std::logic_error("a transaction inside a read of the same database");
+  }
+  const Database* outer = tWriting;
+  tWriting = this;
   Execute("BEGIN IMMEDIATE");
   try {
     work();
   } catch (...) {
     // Not swallowed: the transaction is undone and the failure goes on to the caller.
+    tWriting = outer;
     Execute("ROLLBACK");
     throw;
   }
+  tWriting = outer;
   Execute("COMMIT");
+}
+
+void Database::Read(const std::function<void()>& work)
+{
+  if (tWriting == this || tReading == this) {
+    work();
+    return;
+  }
+  std::unique_ptr<Reader> reader = TakeReader();
+  tReading = this;
+  tReader = reader.get();
+  const auto run = [&](const char* sql) {
+    if (sqlite3_exec(reader->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      throw DatabaseError(std::string("database read failed (") + sqlite3_errmsg(reader->db) + "): " + sql);
+    }
+  };
+  try {
+    run("BEGIN");
+    work();
+    run("COMMIT");
+  } catch (...) {
+    sqlite3_exec(reader->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    tReading = nullptr;
+    tReader = nullptr;
+    GiveReader(std::move(reader));
+    throw;
+  }
+  tReading = nullptr;
+  tReader = nullptr;
+  GiveReader(std::move(reader));
+}
+
+Database::Lease Database::Acquire()
+{
+  if (tReading == this && tWriting != this) {
+    auto* reader = static_cast<Reader*>(tReader);
+    return {reader->db, reader->cache.get(), {}};
+  }
+  std::unique_lock lock(mutex_);
+  return {db_, cache_.get(), std::move(lock)};
+}
+
+std::unique_ptr<Database::Reader> Database::TakeReader()
+{
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!readers_.empty()) {
+      auto reader = std::move(readers_.back());
+      readers_.pop_back();
+      return reader;
+    }
+  }
+  auto reader = std::make_unique<Reader>();
+  if (sqlite3_open_v2(file_.c_str(), &reader->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    throw DatabaseError("cannot open a reader of the database " + file_.string());
+  }
+  sqlite3_busy_timeout(reader->db, kBusyTimeoutMs);
+  reader->cache = std::make_unique<StatementCache>(reader->db);
+  return reader;
+}
+
+void Database::GiveReader(std::unique_ptr<Reader> reader)
+{
+  std::lock_guard lock(readersMutex_);
+  readers_.push_back(std::move(reader));
 }
 
 int Database::SchemaVersion()

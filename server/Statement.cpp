@@ -1,20 +1,18 @@
 #include "server/Statement.h"
 
 #include "server/Database.h"
+#include "server/StatementCache.h"
 
 namespace server {
 
-Statement::Statement(Database& db, std::string_view sql) : lock_(db.Mutex()), db_(db.Handle()), sql_(sql)
+Statement::Statement(Database& db, std::string_view sql) : lease_(db.Acquire()), db_(lease_.db), sql_(sql)
 {
-  const int code = sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_, nullptr);
-  if (code != SQLITE_OK) {
-    Fail("prepare", code);
-  }
+  statement_ = lease_.cache->Take(sql_);
 }
 
 Statement::~Statement()
 {
-  sqlite3_finalize(statement_);
+  lease_.cache->Give(sql_, statement_);
 }
 
 Statement& Statement::Bind(int index, std::string_view text)

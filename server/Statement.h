@@ -1,6 +1,7 @@
 #pragma once
-// One prepared SQLite statement on the shared connection. It holds the database lock from
-// construction to destruction, so keep it short-lived (a local in one store operation).
+// One prepared SQLite statement, taken from the connection's cache: on the writer (holding
+// the writer's lock from construction to destruction, so keep it short-lived, a local in one
+// store operation) or, inside Database::Read, on the thread's reader connection.
 // Parameters are bound by 1-based index, columns read by 0-based index. Failures throw
 // DatabaseError naming the SQL; a UNIQUE violation throws ConstraintError so that a store
 // can answer "already taken" without a race between a look-up and an insert.
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/Database.h"
 #include "server/DatabaseError.h"
 
 namespace server {
@@ -45,7 +47,7 @@ public:
 private:
   [[noreturn]] void Fail(std::string_view what, int code) const;
 
-  std::unique_lock<std::recursive_mutex> lock_;
+  Database::Lease lease_;
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
   std::string sql_;

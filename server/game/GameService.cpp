@@ -417,9 +417,21 @@ nlohmann::json GameService::StateReply(std::int64_t playerId, const std::string&
 
 nlohmann::json GameService::TravelUpdate(const Form& form)
 {
-  const std::int64_t player = RequirePlayer(form);
   const auto tables = tables_.Current();
+  std::int64_t player = 0;
   nlohmann::json reply;
+  // Most polls change nothing: they are answered from a reader connection beside the writer,
+  // and only a poll that moves the journey on or reports a change takes the writer.
+  context_.database.Read([&] {
+    player = RequirePlayer(form);
+    const auto found = store_.Find(player);
+    if (found && found->seenTravel == found->inTravel && !TravelCycle(store_, *tables, seed_).IsDue(player, Now())) {
+      reply = StateReply(player, form.Get("session"), *tables, false);
+    }
+  });
+  if (!reply.is_null()) {
+    return reply;
+  }
   context_.database.Transaction([&] {
     TravelCycle(store_, *tables, seed_).Advance(player, Now());
     // The refresh carries no new session: the client keeps the one of its login.
