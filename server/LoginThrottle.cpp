@@ -40,13 +40,16 @@ void LoginThrottle::Check(std::string_view account, std::string_view address) co
   }
   const std::int64_t now = NowMillis();
   std::int64_t until = 0;
-  for (const std::string& key : {AccountKey(account), AddressKey(address)}) {
-    Statement find(database_, "SELECT blocked_until FROM login_failures WHERE key = ?");
-    find.Bind(1, key);
-    if (find.Step()) {
-      until = std::max(until, find.Int(0));
+  // On a reader: a burst of logins must not queue its checks behind the writer.
+  database_.Read([&] {
+    for (const std::string& key : {AccountKey(account), AddressKey(address)}) {
+      Statement find(database_, "SELECT blocked_until FROM login_failures WHERE key = ?");
+      find.Bind(1, key);
+      if (find.Step()) {
+        until = std::max(until, find.Int(0));
+      }
     }
-  }
+  });
   if (until > now) {
     const std::int64_t seconds = (until - now + 999) / 1000;
     throw RequestError(ErrorCode::kTooManyAttempts,

@@ -30,6 +30,19 @@ constexpr const char* kLogFile = "server.log";
 // Form posts are small; a larger body is refused before it is read.
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
 
+std::filesystem::path DatabaseFile(const ServerConfig& config)
+{
+  const std::string& url = config.databaseUrl;
+  if (url.empty()) {
+    return config.dataDir / kDatabaseFile;
+  }
+  if (url.starts_with("sqlite:") && url.size() > 7) {
+    return url.substr(7);
+  }
+  throw std::runtime_error("this server keeps its store in SQLite only; not a database it can open: " +
+                           url.substr(0, url.find(':')));
+}
+
 std::size_t WorkerCount(std::size_t configured)
 {
   return configured != 0 ? configured : std::max<std::size_t>(4, std::thread::hardware_concurrency());
@@ -52,7 +65,7 @@ Server::Server(ServerConfig config) : config_(std::move(config))
                        " does not exist: nothing is published until it does");
   }
   clock_ = std::make_unique<GameClock>(config_.timeScale);
-  database_ = std::make_unique<Database>(config_.dataDir / kDatabaseFile);
+  database_ = std::make_unique<Database>(DatabaseFile(config_));
   accounts_ = std::make_unique<AccountStore>(*database_, config_.passwordCost);
   throttle_ = std::make_unique<LoginThrottle>(*database_, config_.loginDelayMillis);
   content_ = std::make_unique<ContentFolder>(config_.contentDir, config_.platform);
