@@ -20,3 +20,5 @@ endif()
 find_package(Threads REQUIRED)
 # The back end's and the tests' HTTP server (loopback only).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The back end's PostgreSQL store.
+pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "server/DatabaseError.h"
 #include "server/ErrorCode.h"
 #include "server/RequestError.h"
 #include "server/ServerLog.h"
@@ -146,6 +147,11 @@ HttpResponse Router::Run(const std::string& method, const std::string& path,
     ServerLog::Info(method + " " + path + ": refused with " + std::to_string(static_cast<int>(refusal.Code())) +
                     " (" + refusal.what() + ")");
     return Reply(200, Refusal(static_cast<int>(refusal.Code()), refusal.PlayerMessage()));
+  } catch (const UnstorableValueError& failure) {
+    // A field the store cannot keep as text (a NUL byte, or no UTF-8 for PostgreSQL).
+    ServerLog::Info(method + " " + path + ": refused with " + std::to_string(static_cast<int>(ErrorCode::kBadField)) +
+                    " (" + failure.what() + ")");
+    return Reply(200, Refusal(static_cast<int>(ErrorCode::kBadField), "The request was incomplete. Please try again."));
   } catch (const std::exception& failure) {
     ServerLog::Error(method + " " + path + " failed: " + failure.what());
     return Reply(200, Refusal(static_cast<int>(ErrorCode::kInternal), kInternalMessage));

@@ -30,22 +30,19 @@ constexpr const char* kLogFile = "server.log";
 // Form posts are small; a larger body is refused before it is read.
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
 
-std::filesystem::path DatabaseFile(const ServerConfig& config)
+std::string DatabaseUrl(const ServerConfig& config)
 {
-  const std::string& url = config.databaseUrl;
-  if (url.empty()) {
-    return config.dataDir / kDatabaseFile;
-  }
-  if (url.starts_with("sqlite:") && url.size() > 7) {
-    return url.substr(7);
-  }
-  throw std::runtime_error("this server keeps its store in SQLite only; not a database it can open: " +
-                           url.substr(0, url.find(':')));
+  return config.databaseUrl.empty() ? "sqlite:" + (config.dataDir / kDatabaseFile).string() : config.databaseUrl;
 }
 
 std::size_t WorkerCount(std::size_t configured)
 {
   return configured != 0 ? configured : std::max<std::size_t>(4, std::thread::hardware_concurrency());
+}
+
+std::size_t HashThreads(std::size_t configured)
+{
+  return configured != 0 ? configured : PasswordHasher::DefaultThreads();
 }
 
 }  // namespace
@@ -65,7 +62,9 @@ Server::Server(ServerConfig config) : config_(std::move(config))
                        " does not exist: nothing is published until it does");
   }
   clock_ = std::make_unique<GameClock>(config_.timeScale);
-  database_ = std::make_unique<Database>(DatabaseFile(config_));
+  // A thread holds one connection at a time: one each for the workers and the hashing
+  // pool, and a few for the start and the tests' own look-ups, so no request waits for one.
+  database_ = Database::Open(DatabaseUrl(config_), WorkerCount(config_.workers) + HashThreads(config_.hashThreads) + 4);
   accounts_ = std::make_unique<AccountStore>(*database_, config_.passwordCost);
   throttle_ = std::make_unique<LoginThrottle>(*database_, config_.loginDelayMillis);
   content_ = std::make_unique<ContentFolder>(config_.contentDir, config_.platform);
@@ -111,7 +110,7 @@ void Server::Start()
     router_->Dispatch(request, respond);
   });
   port_ = http_->Bind();
-  hasher_ = std::make_unique<PasswordHasher>(config_.hashThreads, config_.hashQueue,
+  hasher_ = std::make_unique<PasswordHasher>(HashThreads(config_.hashThreads), config_.hashQueue,
                                              std::chrono::milliseconds(config_.hashWaitMillis));
   context_ = std::make_unique<ServiceContext>(ServiceContext{config_, BaseUrl(), key_.key, *database_, *clock_,
                                                              *accounts_, *content_, *hasher_, *throttle_});

@@ -125,6 +125,10 @@ class LoginThrottleServerTest : public ServerFixture {
 protected:
   void SetUp() override
   {
+    ServerFixture::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
     // Long enough that no test machine could reach the end of it.
     Config().loginDelayMillis = 10 * 60 * 1000;
     Start();
@@ -136,7 +140,7 @@ protected:
   }
 };
 
-TEST_F(LoginThrottleServerTest, AFailedLoginMakesTheNextAttemptOfThatAccountWait)
+TEST_P(LoginThrottleServerTest, AFailedLoginMakesTheNextAttemptOfThatAccountWait)
 {
   for (const char* name : {"keeper", "other"}) {
     ASSERT_EQ(Post("/sdk/Login.php", Sdk({{"tChannelId", name}, {"tPwd", "right-one"}, {"tLoginType", "2"}}))["errCode"], 0);
@@ -152,13 +156,15 @@ TEST_F(LoginThrottleServerTest, AFailedLoginMakesTheNextAttemptOfThatAccountWait
   EXPECT_EQ(Login("other", "right-one"), 0);
 }
 
-TEST_F(LoginThrottleServerTest, ManyFailuresFromOneAddressSlowEveryAccountFromIt)
+TEST_P(LoginThrottleServerTest, ManyFailuresFromOneAddressSlowEveryAccountFromIt)
 {
   for (int i = 0; i <= server::LoginThrottle::kFreeAddressFailures; ++i) {
     EXPECT_EQ(Login("guess" + std::to_string(i), "wrong-one"), Code(server::ErrorCode::kWrongPassword)) << i;
   }
   EXPECT_EQ(Login("guess-next", "wrong-one"), Code(server::ErrorCode::kTooManyAttempts));
 }
+
+LUMO_ON_EVERY_STORE(LoginThrottleServerTest);
 
 }  // namespace
 }  // namespace lumo::test

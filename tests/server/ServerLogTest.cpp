@@ -63,7 +63,7 @@ TEST(ServerLogTest, TheFileIsTheOwnersOnlyAndRotatesBySize)
 
 class ServerLogRequestTest : public ServerFixture {};
 
-TEST_F(ServerLogRequestTest, ARequestPathIsLoggedEscaped)
+TEST_P(ServerLogRequestTest, ARequestPathIsLoggedEscaped)
 {
   Config().logToFile = true;
   Start();
@@ -74,6 +74,8 @@ TEST_F(ServerLogRequestTest, ARequestPathIsLoggedEscaped)
   EXPECT_EQ(log.find("\n[error]page"), std::string::npos) << log;
   EXPECT_NE(log.find("no\\x00such\\x0d\\x0a[error]page"), std::string::npos) << log;
 }
+
+LUMO_ON_EVERY_STORE(ServerLogRequestTest);
 
 }  // namespace
 }  // namespace lumo::test

@@ -14,7 +14,13 @@ namespace rule = server::gameerror;
 
 class GameRulesTest : public GameServerFixture {
 protected:
-  void SetUp() override { StartGame(); }
+  void SetUp() override
+  {
+    GameServerFixture::SetUp();
+    if (!IsSkipped()) {
+      StartGame();
+    }
+  }
 
   // The errCode of a reply; a refusal must come with a message for the player.
   int Answer(const std::string& path, const Fields& fields)
@@ -32,7 +38,7 @@ int C(server::ErrorCode code)
   return static_cast<int>(code);
 }
 
-TEST_F(GameRulesTest, EveryGameEndpointRefusesAWrongSession)
+TEST_P(GameRulesTest, EveryGameEndpointRefusesAWrongSession)
 {
   const Player player = Visitor("device-s");
   const Player other = Visitor("device-o");
@@ -59,7 +65,7 @@ TEST_F(GameRulesTest, EveryGameEndpointRefusesAWrongSession)
   EXPECT_EQ(Answer("/TravelUpdate.php?", Common(again)), 0);
 }
 
-TEST_F(GameRulesTest, BagAndDeskMoves)
+TEST_P(GameRulesTest, BagAndDeskMoves)
 {
   const Player player = Visitor("device-b");
   struct Case {
@@ -96,7 +102,7 @@ TEST_F(GameRulesTest, BagAndDeskMoves)
   }
 }
 
-TEST_F(GameRulesTest, ShopChargesTheTablePriceAndRefusesWithoutDiamonds)
+TEST_P(GameRulesTest, ShopChargesTheTablePriceAndRefusesWithoutDiamonds)
 {
   const Player player = Visitor("device-shop");
   auto buy = [&](const char* id) { return GamePost("/ItemBuy.php?", Common(player, {{"templateId", id}, {"count", "1"}})); };
@@ -119,7 +125,7 @@ TEST_F(GameRulesTest, ShopChargesTheTablePriceAndRefusesWithoutDiamonds)
   EXPECT_EQ(Update(player).account->diamond, "0");
 }
 
-TEST_F(GameRulesTest, HarvestPaysRipeCloversOnly)
+TEST_P(GameRulesTest, HarvestPaysRipeCloversOnly)
 {
   nlohmann::json raw;
   const Player player = Visitor("device-farm", &raw);
@@ -147,7 +153,7 @@ TEST_F(GameRulesTest, HarvestPaysRipeCloversOnly)
   EXPECT_EQ(none["now_diamond"], 106);
 }
 
-TEST_F(GameRulesTest, RenameAndPostcardRemoval)
+TEST_P(GameRulesTest, RenameAndPostcardRemoval)
 {
   const Player player = Visitor("device-r");
   EXPECT_EQ(Answer("/RenameBaby.php?", Common(player, {{"name", "Pip \xE5\xB0\x8F"}})), 0);
@@ -167,7 +173,7 @@ TEST_F(GameRulesTest, RenameAndPostcardRemoval)
   EXPECT_EQ(Update(player).postCard->size(), back.postCard->size() - 1);
 }
 
-TEST_F(GameRulesTest, RegisterBindAndNamedLogin)
+TEST_P(GameRulesTest, RegisterBindAndNamedLogin)
 {
   auto reg = [&](const char* path, Fields fields) { return GamePost(path, fields).value("id", -1); };
   EXPECT_EQ(reg("/registerStroe", {{"usr", "ann@example.org"}, {"pwd", "abc123"}}), 0);
@@ -191,7 +197,7 @@ TEST_F(GameRulesTest, RegisterBindAndNamedLogin)
   EXPECT_EQ(bind("dan@example.org", "device-v"), 2) << "a bound visitor is bound once";
 }
 
-TEST_F(GameRulesTest, OnlyTheVisitorItselfCanBindItsProgress)
+TEST_P(GameRulesTest, OnlyTheVisitorItselfCanBindItsProgress)
 {
   const Player victim = Visitor("device-victim");
   ASSERT_EQ(Answer("/ItemBuy.php?", Common(victim, {{"templateId", "1101"}, {"count", "1"}})), 0);
@@ -223,7 +229,7 @@ TEST_F(GameRulesTest, OnlyTheVisitorItselfCanBindItsProgress)
             0);
 }
 
-TEST_F(GameRulesTest, SdkLoginsNeedALiveSdkSession)
+TEST_P(GameRulesTest, SdkLoginsNeedALiveSdkSession)
 {
   const auto guest = GamePost("/sdk/QuickLogin.php", Sdk({}, "device-sdk"));
   ASSERT_EQ(guest["errCode"], 0) << guest.dump();
@@ -256,7 +262,7 @@ TEST_F(GameRulesTest, SdkLoginsNeedALiveSdkSession)
   }
 }
 
-TEST_F(GameRulesTest, APasswordChangeEndsTheGameSessionsOfTheSdkAccount)
+TEST_P(GameRulesTest, APasswordChangeEndsTheGameSessionsOfTheSdkAccount)
 {
   const std::string password = "Clover-77";
   const auto made = GamePost("/sdk/Login.php", Sdk({{"tChannelId", "keeper"}, {"tPwd", password}, {"tLoginType", "2"}}));
@@ -281,7 +287,7 @@ TEST_F(GameRulesTest, APasswordChangeEndsTheGameSessionsOfTheSdkAccount)
   EXPECT_EQ(Answer("/TravelUpdate.php?", Common(visitor)), 0);
 }
 
-TEST_F(GameRulesTest, ConcurrentFirstLoginsOfADeviceMakeOnePlayer)
+TEST_P(GameRulesTest, ConcurrentFirstLoginsOfADeviceMakeOnePlayer)
 {
   constexpr int kLogins = 8;
   std::vector<std::string> ids(kLogins);
@@ -307,7 +313,7 @@ TEST_F(GameRulesTest, ConcurrentFirstLoginsOfADeviceMakeOnePlayer)
   }
 }
 
-TEST_F(GameRulesTest, LogShowsNoSecret)
+TEST_P(GameRulesTest, LogShowsNoSecret)
 {
   nlohmann::json raw;
   const Player player = Visitor("device-log", &raw);
@@ -318,6 +324,8 @@ TEST_F(GameRulesTest, LogShowsNoSecret)
     EXPECT_EQ(line.find("visit1"), std::string::npos) << line;
   }
 }
+
+LUMO_ON_EVERY_STORE(GameRulesTest);
 
 }  // namespace
 }  // namespace lumo::test

@@ -103,7 +103,7 @@ nlohmann::json Body(const std::string& reply)
 
 class HttpServerTest : public ServerFixture {};
 
-TEST_F(HttpServerTest, RefusalsOfTheTransportCarryAnErrCode)
+TEST_P(HttpServerTest, RefusalsOfTheTransportCarryAnErrCode)
 {
   Start();
   struct Case {
@@ -130,7 +130,7 @@ TEST_F(HttpServerTest, RefusalsOfTheTransportCarryAnErrCode)
   }
 }
 
-TEST_F(HttpServerTest, AFormOfManyKilobytesIsRead)
+TEST_P(HttpServerTest, AFormOfManyKilobytesIsRead)
 {
   Start();
   // An invite list of 600 friends is far over 8 KB.
@@ -148,7 +148,7 @@ TEST_F(HttpServerTest, AFormOfManyKilobytesIsRead)
   EXPECT_EQ(invite["fbInviteData"]["invateNum"], "600");
 }
 
-TEST_F(HttpServerTest, RangesInsideAndPastTheEnd)
+TEST_P(HttpServerTest, RangesInsideAndPastTheEnd)
 {
   WriteFile(ContentDir() / "XML" / "7.zip", "0123456789");
   Start();
@@ -183,7 +183,7 @@ TEST_F(HttpServerTest, RangesInsideAndPastTheEnd)
   }
 }
 
-TEST_F(HttpServerTest, SlowAndIdleConnectionsHoldNoWorker)
+TEST_P(HttpServerTest, SlowAndIdleConnectionsHoldNoWorker)
 {
   Config().workers = 2;
   Config().requestTimeoutMillis = 400;
@@ -216,7 +216,7 @@ TEST_F(HttpServerTest, SlowAndIdleConnectionsHoldNoWorker)
   EXPECT_TRUE(closed) << "a trickling request was not cut off";
 }
 
-TEST_F(HttpServerTest, ConnectionsPerAddressAreBoundedAndKeptAliveOnesServeInTurn)
+TEST_P(HttpServerTest, ConnectionsPerAddressAreBoundedAndKeptAliveOnesServeInTurn)
 {
   Config().maxConnectionsPerAddress = 3;
   Start();
@@ -234,6 +234,8 @@ TEST_F(HttpServerTest, ConnectionsPerAddressAreBoundedAndKeptAliveOnesServeInTur
   EXPECT_EQ(Status(refused), 503);
   EXPECT_EQ(Body(refused)["errCode"], Code(server::ErrorCode::kBusy));
 }
+
+LUMO_ON_EVERY_STORE(HttpServerTest);
 
 }  // namespace
 }  // namespace lumo::test
