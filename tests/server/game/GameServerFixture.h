@@ -31,6 +31,8 @@ protected:
 
   // Publishes the tables and starts the server with the game service.
   void StartGame(std::uint64_t seed = 7);
+  // Publishes data/tables as table archive 7 of version 1900000.
+  void PublishTables();
   server::Server& Game() { return *game_; }
 
   nlohmann::json GamePost(const std::string& path, const Fields& fields);
