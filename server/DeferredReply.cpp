@@ -12,6 +12,7 @@ struct DeferredReply::State {
   std::string path;
   HttpServer::Responder respond;
   std::atomic<bool> answered{false};
+  nlohmann::json refusalMembers = nlohmann::json::object();
 
   bool Claim() { return !answered.exchange(true); }
 
@@ -20,7 +21,8 @@ struct DeferredReply::State {
     if (Claim()) {
       ServerLog::Error(method + " " + path + ": no answer was made");
       respond(Router::Reply(200, Router::Refusal(static_cast<int>(ErrorCode::kInternal),
-                                                 "The server could not handle the request. Please try again later.")));
+                                                 "The server could not handle the request. Please try again later.",
+                                                 refusalMembers)));
     }
   }
 };
@@ -35,7 +37,7 @@ DeferredReply::DeferredReply(std::string method, std::string path, HttpServer::R
 
 void DeferredReply::Answer(const std::function<nlohmann::json()>& work) const
 {
-  HttpResponse response = Router::Run(state_->method, state_->path, work);
+  HttpResponse response = Router::Run(state_->method, state_->path, work, state_->refusalMembers);
   if (state_->Claim()) {
     state_->respond(std::move(response));
   }
@@ -46,8 +48,13 @@ void DeferredReply::Refuse(ErrorCode code, std::string_view message, std::string
   ServerLog::Info(state_->method + " " + state_->path + ": refused with " + std::to_string(static_cast<int>(code)) +
                   " (" + std::string(detail) + ")");
   if (state_->Claim()) {
-    state_->respond(Router::Reply(200, Router::Refusal(static_cast<int>(code), message)));
+    state_->respond(Router::Reply(200, Router::Refusal(static_cast<int>(code), message, state_->refusalMembers)));
   }
+}
+
+void DeferredReply::AddToRefusals(nlohmann::json members) const
+{
+  state_->refusalMembers.update(members);
 }
 
 }  // namespace server

@@ -23,6 +23,10 @@ public:
   // router's rules: RequestError → its errCode and message, anything else kInternal).
   void Answer(const std::function<nlohmann::json()>& work) const;
   void Refuse(ErrorCode code, std::string_view message, std::string_view detail) const;
+  // Members every refusal of this request carries beside errCode and errMsg, for a reply
+  // form whose client reads another member (the register reply's "id"). Before the request
+  // is handed on to another thread.
+  void AddToRefusals(nlohmann::json members) const;
 
 private:
   struct State;

@@ -137,7 +137,7 @@ void Router::Dispatch(const HttpRequest& request, const HttpServer::Responder& r
 }
 
 HttpResponse Router::Run(const std::string& method, const std::string& path,
-                         const std::function<nlohmann::json()>& work)
+                         const std::function<nlohmann::json()>& work, const nlohmann::json& refusalMembers)
 {
   try {
     const nlohmann::json reply = work();
@@ -146,15 +146,16 @@ HttpResponse Router::Run(const std::string& method, const std::string& path,
   } catch (const RequestError& refusal) {
     ServerLog::Info(method + " " + path + ": refused with " + std::to_string(static_cast<int>(refusal.Code())) +
                     " (" + refusal.what() + ")");
-    return Reply(200, Refusal(static_cast<int>(refusal.Code()), refusal.PlayerMessage()));
+    return Reply(200, Refusal(static_cast<int>(refusal.Code()), refusal.PlayerMessage(), refusalMembers));
   } catch (const UnstorableValueError& failure) {
     // A field the store cannot keep as text (a NUL byte, or no UTF-8 for PostgreSQL).
     ServerLog::Info(method + " " + path + ": refused with " + std::to_string(static_cast<int>(ErrorCode::kBadField)) +
                     " (" + failure.what() + ")");
-    return Reply(200, Refusal(static_cast<int>(ErrorCode::kBadField), "The request was incomplete. Please try again."));
+    return Reply(200, Refusal(static_cast<int>(ErrorCode::kBadField), "The request was incomplete. Please try again.",
+                              refusalMembers));
   } catch (const std::exception& failure) {
     ServerLog::Error(method + " " + path + " failed: " + failure.what());
-    return Reply(200, Refusal(static_cast<int>(ErrorCode::kInternal), kInternalMessage));
+    return Reply(200, Refusal(static_cast<int>(ErrorCode::kInternal), kInternalMessage, refusalMembers));
   }
 }
 
@@ -193,9 +194,12 @@ std::string Router::ToText(const nlohmann::json& reply)
   return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-nlohmann::json Router::Refusal(int code, std::string_view message)
+nlohmann::json Router::Refusal(int code, std::string_view message, const nlohmann::json& members)
 {
-  return {{"errCode", code}, {"errMsg", message}};
+  nlohmann::json refusal = members;
+  refusal["errCode"] = code;
+  refusal["errMsg"] = message;
+  return refusal;
 }
 
 HttpResponse Router::Reply(int status, const nlohmann::json& body)

@@ -43,11 +43,15 @@ public:
   static std::string FoldSlashes(std::string_view path);
   // The reply text: invalid UTF-8 from an echoed field is replaced, never a failure.
   static std::string ToText(const nlohmann::json& reply);
-  static nlohmann::json Refusal(int code, std::string_view message);
+  // {"errCode": code, "errMsg": message} and the `members` beside them.
+  static nlohmann::json Refusal(int code, std::string_view message,
+                                const nlohmann::json& members = nlohmann::json::object());
   static HttpResponse Reply(int status, const nlohmann::json& body);
-  // Runs a handler's work under the router's rules (see above), logging the outcome.
+  // Runs a handler's work under the router's rules (see above), logging the outcome; its
+  // refusals carry `refusalMembers` too.
   static HttpResponse Run(const std::string& method, const std::string& path,
-                          const std::function<nlohmann::json()>& work);
+                          const std::function<nlohmann::json()>& work,
+                          const nlohmann::json& refusalMembers = nlohmann::json::object());
   // The HTTP server's own refusals (malformed, too large, no length, busy) as replies.
   static HttpResponse TransportRefusal(int status);
 

@@ -63,6 +63,10 @@ std::string OptionalField(const Form& form, std::string_view name)
   return value;
 }
 
+// The register reply's "id" of a request not decided (busy, wait after failed attempts, a
+// malformed form, a failure): the client then shows errMsg.
+constexpr int kRegisterNotDecided = 3;
+
 nlohmann::json RegisterReply(int id)
 {
   if (id == 0) {
@@ -271,6 +275,7 @@ std::int64_t GameService::MakePlayer(const GameStore::NewPlayer& fresh, const Ga
 
 void GameService::RegisterName(const Request& request, const DeferredReply& reply)
 {
+  reply.AddToRefusals({{"id", kRegisterNotDecided}});
   const std::string user = Field(request.form, "usr");
   const std::string password = Field(request.form, "pwd");
   if (!GameFields::IsMailName(user) || !GameFields::IsAccountPassword(password)) {
@@ -295,6 +300,7 @@ void GameService::RegisterName(const Request& request, const DeferredReply& repl
 
 void GameService::BindVisitor(const Request& request, const DeferredReply& reply)
 {
+  reply.AddToRefusals({{"id", kRegisterNotDecided}});
   const Form& form = request.form;
   const std::string user = Field(form, "usr");
   const std::string password = Field(form, "pwd");

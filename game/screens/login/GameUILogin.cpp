@@ -296,6 +296,11 @@ void GameUILogin::RegistReceive(const EventArgs& objs)
       Login();
       break;
     default:
+      // Not decided, e.g. the server was busy or asks to wait after failed attempts: its own
+      // words, so that the player knows to try again (nothing when it gave none).
+      if (!reply.errMsg.empty()) {
+        GameYTools::ShowHead(reply.errMsg, false);
+      }
       break;
   }
 }

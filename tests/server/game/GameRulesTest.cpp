@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/screens/login/RegisterData.h"
 #include "server/game/GameServerFixture.h"
 
 namespace lumo::test {
@@ -325,6 +326,41 @@ TEST_P(GameRulesTest, LogShowsNoSecret)
   }
 }
 
+// A register or bind request the server does not decide (busy, wait after failed attempts,
+// a malformed form) still answers the "id" the client reads, with the words it then shows.
+class RegisterNotDecidedTest : public GameServerFixture {};
+
+TEST_P(RegisterNotDecidedTest, BusyAndThrottledRepliesCarryAnIdAndTheirMessage)
+{
+  Config().hashQueue = 0;  // no hash is ever queued: every one is refused busy
+  StartGame();
+  const Fields form = {{"usr", "ann@mail.org"}, {"pwd", "abc123"}, {"uniqueId", "device-n"}, {"visitorPwd", kVisitorPwd}};
+  for (const char* path : {"/registerStroe", "/bindUser"}) {
+    const auto busy = GamePost(path, form);
+    EXPECT_EQ(busy["errCode"], C(server::ErrorCode::kBusy)) << path << busy.dump();
+    const RegisterData read = RegisterData::Parse(busy.dump());
+    EXPECT_EQ(read.id, 3) << path;
+    EXPECT_EQ(read.errMsg, "The server is busy. Please try again.") << path;
+    const auto malformed = GamePost(path, {{"usr", "ann@mail.org"}});
+    EXPECT_EQ(malformed["errCode"], C(server::ErrorCode::kBadField)) << path;
+    EXPECT_EQ(RegisterData::Parse(malformed.dump()).id, 3) << path;
+  }
+}
+
+TEST_P(RegisterNotDecidedTest, ABindThatMustWaitSaysSo)
+{
+  Config().loginDelayMillis = 10 * 60 * 1000;
+  StartGame();
+  Fields form = {{"usr", "ann@mail.org"}, {"pwd", "abc123"}, {"uniqueId", "device-w"}, {"visitorPwd", "guess01"}};
+  EXPECT_EQ(GamePost("/bindUser", form)["id"], 2) << "no visitor, no proof: refused";
+  const auto wait = GamePost("/bindUser", form);
+  EXPECT_EQ(wait["errCode"], C(server::ErrorCode::kTooManyAttempts)) << wait.dump();
+  const RegisterData read = RegisterData::Parse(wait.dump());
+  EXPECT_EQ(read.id, 3);
+  EXPECT_NE(read.errMsg.find("Please wait"), std::string::npos) << read.errMsg;
+}
+
+LUMO_ON_EVERY_STORE(RegisterNotDecidedTest);
 LUMO_ON_EVERY_STORE(GameRulesTest);
 
 }  // namespace

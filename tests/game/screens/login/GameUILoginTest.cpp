@@ -150,6 +150,9 @@ TEST_F(GameUILoginTest, RegisterRepliesGiveTheirTipsAndOnlyAnAcceptanceClosesThe
       {R"({"id": 1})", 200, {"-41128"}, false},
       {R"({"id": 0})", 200, {"-41127"}, true},
       {R"({"id": 7})", 200, {}, false},
+      // Busy, or wait after failed attempts: the server's words.
+      {R"({"errCode": 15, "errMsg": "The server is busy. Please try again.", "id": 3})", 200,
+       {"The server is busy. Please try again."}, false},
       {"{}", 500, {}, false},
   };
   for (const Case& c : cases) {
@@ -172,6 +175,8 @@ TEST_F(GameUILoginTest, RegisterRepliesGiveTheirTipsAndOnlyAnAcceptanceClosesThe
 TEST_F(GameUILoginTest, RegisterDataReadsOnlyAnObjectWithAnIntegerId)
 {
   EXPECT_EQ(RegisterData::Parse(R"({"id": 2, "errMsg": "x"})").id, 2);
+  EXPECT_EQ(RegisterData::Parse(R"({"id": 3, "errMsg": "wait"})").errMsg, "wait");
+  EXPECT_EQ(RegisterData::Parse(R"({"id": 3, "errMsg": 4})").errMsg, "") << "a message that is no text is none";
   for (const char* bad : {"", "[1]", R"({"id": "0"})", R"({"id": 0.5})", R"({"code": 0})", "{\"id\": 0"}) {
     EXPECT_THROW(RegisterData::Parse(bad), ReplyError) << bad;
   }
