@@ -22,3 +22,5 @@ find_package(Threads REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The back end's PostgreSQL store.
 pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
+# Password hashes computed in memory the back end keeps (Argon2id, the reference library).
+pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "server/HashMemory.h"
+
 namespace server {
 
 namespace {
@@ -25,11 +27,17 @@ void PasswordHasher::Run(const DeferredReply& reply, std::function<nlohmann::jso
 {
   const auto queued = std::chrono::steady_clock::now();
   const bool accepted = pool_.Post([this, reply, queued, work = std::move(work)] {
+    // While logins queue up, each thread hashes in the same memory again; once none waits,
+    // the memory goes back, so that an idle server holds no 64 MiB regions.
+    HashMemory::Keep();
     if (std::chrono::steady_clock::now() - queued > maxWait_) {
       reply.Refuse(ErrorCode::kBusy, kBusyMessage, "waited too long for password hashing");
-      return;
+    } else {
+      reply.Answer(work);
     }
-    reply.Answer(work);
+    if (pool_.Queued() == 0) {
+      HashMemory::Release();
+    }
   });
   if (!accepted) {
     reply.Refuse(ErrorCode::kBusy, kBusyMessage, "password hashing queue full");

@@ -4,8 +4,9 @@
 // workers nor the machine's memory. A login's remaining work (hash, check, then its short
 // database work) runs on one of `threads` threads; at most `queueLimit` wait. A full queue
 // is answered "busy" at once, and a login that waited longer than `maxWait` (its client
-// would have given up) is answered "busy" without being hashed. Thread-safe; Stop drops
-// what is queued (those requests are answered as failures).
+// would have given up) is answered "busy" without being hashed. During a burst each thread
+// hashes in one region it keeps (HashMemory), given back once the queue is empty.
+// Thread-safe; Stop drops what is queued (those requests are answered as failures).
 #include <chrono>
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,8 @@
 // lumo_server_load: the back end under a crowd, measured side by side (run by hand, never by
 // ctest; loopback only; every phase bounded in time).
 //   lumo_server_load --content DIR --server BIN [--baseline BIN] [--seconds N]
+//                    [--phases polls,maximum,slow,logins] [--server-arg ARG]...
+// (--server-arg: one more argument for the server built here, e.g. --database URL).
 // For each server binary (the one built here and, with --baseline, an older build) it
 // starts the server on a fresh copy of one data folder on 127.0.0.1 and runs four phases:
 //   polls     2,000 logged-in clients poll /TravelUpdate.php? once a second: failures, p50, p99
@@ -333,6 +335,8 @@ int main(int argc, char** argv)
   std::string content;
   std::string server;
   std::string baseline;
+  std::string phases = "polls,maximum,slow,logins";
+  std::vector<std::string> serverArgs;
   int seconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
@@ -340,9 +344,13 @@ int main(int argc, char** argv)
     else if (name == "--server") server = argv[i + 1];
     else if (name == "--baseline") baseline = argv[i + 1];
     else if (name == "--seconds") seconds = std::clamp(std::atoi(argv[i + 1]), 1, 120);
+    else if (name == "--phases") phases = argv[i + 1];
+    else if (name == "--server-arg") serverArgs.push_back(argv[i + 1]);
   }
+  const auto runs = [&](const char* phase) { return phases.find(phase) != std::string::npos; };
   if (content.empty() || server.empty()) {
-    std::fprintf(stderr, "usage: lumo_server_load --content DIR --server BIN [--baseline BIN] [--seconds N]\n");
+    std::fprintf(stderr, "usage: lumo_server_load --content DIR --server BIN [--baseline BIN] [--seconds N]\n"
+                         "                        [--phases polls,maximum,slow,logins] [--server-arg ARG]...\n");
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
@@ -363,14 +371,23 @@ int main(int argc, char** argv)
     if (binary == server) {
       // The load comes from one address standing in for thousands of players.
       extra = {"--max-connections-per-address", "0"};
+      extra.insert(extra.end(), serverArgs.begin(), serverArgs.end());
     }
     Process process = StartServer(binary, data, content, extra);
     std::printf("%s (%s)\n", label.c_str(), binary.c_str());
     const std::vector<Player> players = LogIn(process.port, kPollClients);
-    PollsOncePerSecond(process.port, players, seconds);
-    ClosedLoop(process.port, players, seconds);
-    SlowHeaders(process.port, players.back(), seconds);
-    LoginBurst(process, players.front());
+    if (runs("polls")) {
+      PollsOncePerSecond(process.port, players, seconds);
+    }
+    if (runs("maximum")) {
+      ClosedLoop(process.port, players, seconds);
+    }
+    if (runs("slow")) {
+      SlowHeaders(process.port, players.back(), seconds);
+    }
+    if (runs("logins")) {
+      LoginBurst(process, players.front());
+    }
     std::fflush(stdout);
     StopServer(process);
   }

@@ -29,6 +29,7 @@ constexpr std::size_t kFileChunk = 256 * 1024;
 // long after the refusal, so that the refusal is not lost to a reset.
 constexpr std::chrono::milliseconds kLinger{1000};
 constexpr std::chrono::milliseconds kSweepInterval{100};
+constexpr int kAcceptBatch = 64;
 
 const char* Reason(int status)
 {
@@ -241,7 +242,10 @@ void HttpServer::Loop()
 
 void HttpServer::Accept()
 {
-  for (;;) {
+  // A burst of connections is taken in batches, so that the replies and requests of the
+  // connections already open are served in between (the socket stays readable until the
+  // backlog is empty).
+  for (int accepted = 0; accepted < kAcceptBatch; ++accepted) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length,

@@ -32,6 +32,12 @@ bool WorkerPool::Post(std::function<void()> task)
   return true;
 }
 
+std::size_t WorkerPool::Queued()
+{
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 void WorkerPool::Stop()
 {
   {

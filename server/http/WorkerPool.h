@@ -25,6 +25,8 @@ public:
   bool Post(std::function<void()> task);
   void Stop();
   std::size_t Threads() const { return threads_.size(); }
+  // Tasks posted and not yet begun.
+  std::size_t Queued();
 
 private:
   void Run();
