@@ -23,6 +23,12 @@ std::size_t PasswordHasher::DefaultThreads()
   return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 3);
 }
 
+void PasswordHasher::Stop()
+{
+  stopping_ = true;
+  pool_.Finish();
+}
+
 void PasswordHasher::Run(const DeferredReply& reply, std::function<nlohmann::json()> work)
 {
   const auto queued = std::chrono::steady_clock::now();
@@ -30,7 +36,9 @@ void PasswordHasher::Run(const DeferredReply& reply, std::function<nlohmann::jso
     // While logins queue up, each thread hashes in the same memory again; once none waits,
     // the memory goes back, so that an idle server holds no 64 MiB regions.
     HashMemory::Keep();
-    if (std::chrono::steady_clock::now() - queued > maxWait_) {
+    if (stopping_) {
+      reply.Refuse(ErrorCode::kBusy, kBusyMessage, "the server is stopping");
+    } else if (std::chrono::steady_clock::now() - queued > maxWait_) {
       reply.Refuse(ErrorCode::kBusy, kBusyMessage, "waited too long for password hashing");
     } else {
       reply.Answer(work);

@@ -6,7 +6,8 @@
 // is answered "busy" at once, and a login that waited longer than `maxWait` (its client
 // would have given up) is answered "busy" without being hashed. During a burst each thread
 // hashes in one region it keeps (HashMemory), given back once the queue is empty.
-// Thread-safe; Stop drops what is queued (those requests are answered as failures).
+// Thread-safe.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -23,13 +24,16 @@ public:
   PasswordHasher(std::size_t threads, std::size_t queueLimit, std::chrono::milliseconds maxWait);
 
   void Run(const DeferredReply& reply, std::function<nlohmann::json()> work);
-  void Stop() { pool_.Stop(); }
+  // Answers the logins still queued "busy" (unhashed: the client tries again, through a
+  // load balancer at another process) and ends the threads after the running hashes.
+  void Stop();
 
   // A few threads: memory, not cores, is what bounds them.
   static std::size_t DefaultThreads();
 
 private:
   std::chrono::milliseconds maxWait_;
+  std::atomic<bool> stopping_{false};
   WorkerPool pool_;
 };
 

@@ -130,8 +130,10 @@ void Server::Stop()
     return;
   }
   running_ = false;
-  http_->Stop();
+  // The logins waiting for a hash are told busy first; the HTTP server then answers what is
+  // in flight, those refusals included, and closes.
   hasher_->Stop();
+  http_->Stop();
   ServerLog::Info("stopped");
 }
 

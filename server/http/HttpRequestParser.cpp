@@ -9,6 +9,16 @@ namespace server {
 
 namespace {
 
+// Control characters (other than a tab) have no place in a request line or a header: a bare
+// CR in a value, say, is a line end to some proxies and none to others.
+bool HasControl(std::string_view text, bool tabAllowed)
+{
+  return std::any_of(text.begin(), text.end(), [tabAllowed](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && !(tabAllowed && c == '\t')) || byte == 0x7f;
+  });
+}
+
 bool IsTokenChar(char c)
 {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -62,10 +72,13 @@ int HexValue(char c)
 }
 
 // The end of the header block ("\r\n\r\n", lenient to bare "\n\n"), npos while incomplete.
-std::size_t HeadEnd(const std::string& buffer, std::size_t& separator)
+// The search starts a few bytes before `from`, where the last one stopped: a block that
+// trickles in a byte at a time is read once, not once per byte.
+std::size_t HeadEnd(const std::string& buffer, std::size_t from, std::size_t& separator)
 {
-  const std::size_t crlf = buffer.find("\r\n\r\n");
-  const std::size_t lf = buffer.find("\n\n");
+  from = from > 3 ? from - 3 : 0;
+  const std::size_t crlf = buffer.find("\r\n\r\n", from);
+  const std::size_t lf = buffer.find("\n\n", from);
   if (crlf != std::string::npos && (lf == std::string::npos || crlf < lf)) {
     separator = 4;
     return crlf;
@@ -131,16 +144,19 @@ HttpRequestParser::State HttpRequestParser::Parse()
 {
   if (!headersDone_) {
     // Blank lines before a request are allowed (some clients send them after a body).
-    const std::size_t start = buffer_.find_first_not_of("\r\n");
-    buffer_.erase(0, std::min(start, buffer_.size()));
+    const std::size_t start = std::min(buffer_.find_first_not_of("\r\n"), buffer_.size());
+    buffer_.erase(0, start);
+    scanned_ = scanned_ > start ? scanned_ - start : 0;
     std::size_t separator = 0;
-    const std::size_t end = HeadEnd(buffer_, separator);
+    const std::size_t end = HeadEnd(buffer_, scanned_, separator);
     if (end == std::string::npos) {
       if (buffer_.size() > limits_.maxHeaderBytes) {
         return Fail(431, "header block too large");
       }
+      scanned_ = buffer_.size();
       return State::kNeedMore;
     }
+    scanned_ = 0;
     if (end > limits_.maxHeaderBytes) {
       return Fail(431, "header block too large");
     }
@@ -184,7 +200,8 @@ HttpRequestParser::State HttpRequestParser::ParseHead(std::string_view head)
   request_.target = std::string(requestLine.substr(firstSpace + 1, lastSpace - firstSpace - 1));
   const std::string_view version = requestLine.substr(lastSpace + 1);
   if (!std::all_of(request_.method.begin(), request_.method.end(), IsTokenChar) || request_.target.empty() ||
-      request_.target.find(' ') != std::string::npos || request_.target.front() != '/') {
+      request_.target.find(' ') != std::string::npos || request_.target.front() != '/' ||
+      HasControl(request_.target, false)) {
     return Fail(400, "malformed request line");
   }
   if (version != "HTTP/1.1" && version != "HTTP/1.0") {
@@ -201,7 +218,11 @@ HttpRequestParser::State HttpRequestParser::ParseHead(std::string_view head)
         !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), IsTokenChar)) {
       return Fail(400, "malformed header line");
     }
-    request_.headers.emplace_back(Lower(line.substr(0, colon)), std::string(Trim(line.substr(colon + 1))));
+    const std::string_view value = Trim(line.substr(colon + 1));
+    if (HasControl(value, true)) {
+      return Fail(400, "control character in a header");
+    }
+    request_.headers.emplace_back(Lower(line.substr(0, colon)), std::string(value));
   }
 
   const auto connection = request_.Header("connection");

@@ -2,10 +2,11 @@
 // Reads HTTP/1.0 and 1.1 requests from the bytes of one connection, as they arrive, in any
 // pieces. A request is complete once its headers and its Content-Length of body are in;
 // bytes after it (a pipelined request) are kept for the next one. Outside input is never
-// trusted: a request line or header block over the limit, a malformed line, a POST without
-// a length (or with a chunked body), a body over the limit or an unknown version stop the
-// parser at once with the status to answer (400, 405, 411, 413, 431, 505), before any body
-// is waited for. One parser per connection; not thread-safe.
+// trusted: a request line or header block over the limit, a malformed line, a control
+// character in the target or a header, two different lengths, a POST without a length or
+// with any Transfer-Encoding (so a body is never read in two ways), a body over the limit
+// or an unknown version stop the parser at once with the status to answer (400, 405, 411,
+// 413, 431, 505), before any body is waited for. One parser per connection; not thread-safe.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ private:
   State state_ = State::kNeedMore;
   std::string buffer_;
   bool headersDone_ = false;
+  // How far the buffer is known to hold no end of the header block.
+  std::size_t scanned_ = 0;
   bool wantsContinue_ = false;
   std::size_t bodyLength_ = 0;
   HttpRequest request_;

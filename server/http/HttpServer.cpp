@@ -5,10 +5,12 @@
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -30,6 +32,7 @@ constexpr std::size_t kFileChunk = 256 * 1024;
 constexpr std::chrono::milliseconds kLinger{1000};
 constexpr std::chrono::milliseconds kSweepInterval{100};
 constexpr int kAcceptBatch = 64;
+constexpr rlim_t kReservedDescriptors = 128;
 
 const char* Reason(int status)
 {
@@ -109,12 +112,15 @@ struct HttpServer::Connection {
   Clock::time_point deadline;
   bool requestStarted = false;
   bool keepAlive = false;
+  // The client shut its sending side: answer, then close.
+  bool peerClosed = false;
   bool head = false;
   std::string out;
   std::size_t outSent = 0;
   std::shared_ptr<HttpResponse::FileRange> file;
   std::uint64_t fileSent = 0;
   std::uint32_t events = 0;
+  bool registered = false;
 };
 
 HttpServer::HttpServer(Options options, Handler handler)
@@ -132,6 +138,22 @@ HttpServer::~HttpServer()
 
 int HttpServer::Bind()
 {
+  // Every connection is a descriptor: take all the process may have, and keep a few back
+  // for the database, the log and the files being sent.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    if (files.rlim_cur < files.rlim_max) {
+      files.rlim_cur = files.rlim_max;
+      ::setrlimit(RLIMIT_NOFILE, &files);
+      ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    const rlim_t usable = files.rlim_cur > kReservedDescriptors ? files.rlim_cur - kReservedDescriptors : 1;
+    if (usable < options_.maxConnections) {
+      ServerLog::Warning("at most " + std::to_string(usable) + " connections: the process may open " +
+                         std::to_string(files.rlim_cur) + " descriptors");
+      options_.maxConnections = static_cast<std::size_t>(usable);
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(options_.port));
@@ -178,14 +200,16 @@ void HttpServer::Stop()
   if (!loop_.joinable()) {
     return;
   }
-  stopping_ = true;
+  // The loop stops accepting, answers what is in flight (until the drain time is up) and
+  // ends; replies made after that are dropped.
+  draining_ = true;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+  loop_.join();
   {
     std::lock_guard lock(outbox_->mutex);
     outbox_->open = false;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
   }
-  loop_.join();
   workers_->Stop();
   for (auto& [id, connection] : connections_) {
     ::close(connection->fd);
@@ -201,7 +225,16 @@ void HttpServer::Loop()
 {
   std::vector<epoll_event> events(256);
   auto nextSweep = Clock::now() + kSweepInterval;
+  Clock::time_point drainEnd;
   while (!stopping_) {
+    if (draining_ && drainEnd == Clock::time_point()) {
+      drainEnd = Clock::now() + options_.drainTimeout;
+      BeginDrain();
+    }
+    if (draining_ && (!InFlight() || Clock::now() >= drainEnd)) {
+      stopping_ = true;
+      break;
+    }
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextSweep - Clock::now()).count();
     const int count = ::epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()),
                                    static_cast<int>(std::max<long long>(wait, 0)));
@@ -223,7 +256,8 @@ void HttpServer::Loop()
         continue;
       }
       Connection& connection = *found->second;
-      if ((what & (EPOLLERR | EPOLLHUP)) != 0 && connection.phase != Connection::Phase::kWriting) {
+      if ((what & (EPOLLERR | EPOLLHUP)) != 0) {
+        // Reset, or shut both ways: nothing more can be read or written.
         Close(id);
         continue;
       }
@@ -279,12 +313,12 @@ void HttpServer::Accept()
 
 void HttpServer::Watch(Connection& connection, std::uint32_t events)
 {
-  if (connection.events == events) {
+  if (connection.registered && connection.events == events) {
     return;
   }
   epoll_event event{events, {.u64 = connection.id}};
-  ::epoll_ctl(epollFd_, connection.events == 0 && events != 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, connection.fd,
-              &event);
+  ::epoll_ctl(epollFd_, connection.registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.fd, &event);
+  connection.registered = true;
   connection.events = events;
 }
 
@@ -293,6 +327,15 @@ void HttpServer::OnReadable(Connection& connection)
   char buffer[kReadChunk];
   for (;;) {
     const ssize_t got = ::recv(connection.fd, buffer, sizeof buffer, 0);
+    if (got == 0 && (connection.phase == Connection::Phase::kProcessing ||
+                     connection.phase == Connection::Phase::kWriting)) {
+      // The client shut its sending side after its request (as HTTP/1.0 clients may): it
+      // still reads, so it gets its reply, and then the connection ends.
+      connection.peerClosed = true;
+      connection.keepAlive = false;
+      Watch(connection, connection.phase == Connection::Phase::kWriting ? std::uint32_t{EPOLLOUT} : 0u);
+      return;
+    }
     if (got == 0) {
       Close(connection.id);
       return;
@@ -319,7 +362,13 @@ void HttpServer::OnReadable(Connection& connection)
     }
     if (connection.parser.TakeContinue()) {
       static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      [[maybe_unused]] const auto sent = ::send(connection.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+      const auto sent = ::send(connection.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+      if (sent != static_cast<ssize_t>(kContinue.size())) {
+        // Nothing else is on its way out yet, so this only fails with a connection that is
+        // gone or stuck; half a line would spoil the reply.
+        Close(connection.id);
+        return;
+      }
     }
   }
   if (connection.phase != Connection::Phase::kReading) {
@@ -347,7 +396,7 @@ void HttpServer::Dispatch(Connection& connection)
   connection.head = request.method == "HEAD";
   connection.phase = Connection::Phase::kProcessing;
   // Nothing more is read until the reply is out; a pipelined request waits in the parser.
-  Watch(connection, EPOLLRDHUP);
+  Watch(connection, connection.peerClosed ? 0u : std::uint32_t{EPOLLRDHUP});
   const std::uint64_t id = connection.id;
   std::weak_ptr<Outbox> outbox = outbox_;
   Responder respond = [outbox, id](HttpResponse response) {
@@ -394,7 +443,7 @@ void HttpServer::Refuse(Connection& connection, int status)
 
 void HttpServer::StartReply(Connection& connection, HttpResponse response)
 {
-  connection.keepAlive = connection.keepAlive && !response.close && !stopping_;
+  connection.keepAlive = connection.keepAlive && !response.close && !draining_;
   connection.out = Serialize(response, connection.keepAlive, connection.head);
   connection.outSent = 0;
   connection.file = connection.head ? nullptr : response.file;
@@ -415,7 +464,7 @@ void HttpServer::OnWritable(Connection& connection)
                                 connection.out.size() - connection.outSent, MSG_NOSIGNAL);
     if (sent < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        Watch(connection, EPOLLOUT | EPOLLRDHUP);
+        Watch(connection, connection.peerClosed ? EPOLLOUT : EPOLLOUT | EPOLLRDHUP);
         return;
       }
       Close(connection.id);
@@ -430,7 +479,7 @@ void HttpServer::OnWritable(Connection& connection)
     const ssize_t sent =
         ::sendfile(connection.fd, connection.file->fd, &offset, static_cast<std::size_t>(std::min<std::uint64_t>(left, kFileChunk)));
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      Watch(connection, EPOLLOUT | EPOLLRDHUP);
+      Watch(connection, connection.peerClosed ? EPOLLOUT : EPOLLOUT | EPOLLRDHUP);
       return;
     }
     if (sent <= 0) {
@@ -449,6 +498,14 @@ void HttpServer::FinishReply(Connection& connection)
 {
   connection.out.clear();
   connection.file.reset();
+  if (connection.peerClosed) {
+    Close(connection.id);
+    return;
+  }
+  if (!connection.keepAlive && draining_) {
+    Close(connection.id);
+    return;
+  }
   if (!connection.keepAlive) {
     ::shutdown(connection.fd, SHUT_WR);
     connection.phase = Connection::Phase::kLingering;
@@ -487,12 +544,38 @@ void HttpServer::Close(std::uint64_t id)
   }
   // A reply still being made for it is dropped when it arrives (no such id any more).
   connections_.erase(found);
-  if (!listening_ && !stopping_) {
+  if (!listening_ && !draining_) {
     epoll_event listen{EPOLLIN, {.u64 = kListenId}};
     if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &listen) == 0) {
       listening_ = true;
     }
   }
+}
+
+void HttpServer::BeginDrain()
+{
+  // New connections are refused at once (a load balancer sends them to another process).
+  ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
+  ::close(listenFd_);
+  listenFd_ = -1;
+  listening_ = false;
+  std::vector<std::uint64_t> idle;
+  for (const auto& [id, connection] : connections_) {
+    if (connection->phase == Connection::Phase::kReading || connection->phase == Connection::Phase::kLingering) {
+      idle.push_back(id);
+    }
+  }
+  // A request not yet whole was not accepted: its client sends it again elsewhere.
+  for (const std::uint64_t id : idle) {
+    Close(id);
+  }
+}
+
+bool HttpServer::InFlight() const
+{
+  return std::any_of(connections_.begin(), connections_.end(), [](const auto& entry) {
+    return entry.second->phase == Connection::Phase::kProcessing || entry.second->phase == Connection::Phase::kWriting;
+  });
 }
 
 void HttpServer::Sweep()

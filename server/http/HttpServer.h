@@ -7,9 +7,13 @@
 // within requestTimeout of its first byte, an idle kept-alive connection is closed after
 // keepAliveTimeout, a reply that makes no progress for writeTimeout is dropped, at most
 // maxPerAddress connections per peer address and maxConnections in all, a listen backlog
-// of `backlog`. Refusals of its own (bad request, too large, no length, busy) are built by
+// of `backlog` (and no more connections than the process may open descriptors, a few kept
+// back). A client that shuts its sending side after a request still gets the reply.
+// Refusals of its own (bad request, too large, no length, busy) are built by
 // Options::refusal so that they carry the same JSON as every other refusal.
-// Bind throws std::runtime_error; Stop (or the destructor) closes everything and joins.
+// Bind throws std::runtime_error. Stop (or the destructor) stops accepting, closes the idle
+// connections, answers the requests in flight (for at most drainTimeout), then closes
+// everything and joins.
 #include <netinet/in.h>
 
 #include <atomic>
@@ -49,6 +53,8 @@ public:
     std::chrono::milliseconds requestTimeout{10000};
     std::chrono::milliseconds keepAliveTimeout{5000};
     std::chrono::milliseconds writeTimeout{30000};
+    // How long Stop waits for the requests in flight to be answered.
+    std::chrono::milliseconds drainTimeout{10000};
     HttpRequestParser::Limits limits;
     Refusal refusal;
   };
@@ -82,6 +88,8 @@ private:
   void Sweep();
   void Watch(Connection& connection, std::uint32_t events);
   void Refuse(Connection& connection, int status);
+  void BeginDrain();
+  bool InFlight() const;
 
   Options options_;
   Handler handler_;
@@ -90,7 +98,8 @@ private:
   int wakeFd_ = -1;
   int port_ = 0;
   bool listening_ = true;
-  std::atomic<bool> stopping_{false};
+  std::atomic<bool> draining_{false};
+  bool stopping_ = false;
   std::shared_ptr<Outbox> outbox_;
   std::unique_ptr<WorkerPool> workers_;
   std::thread loop_;

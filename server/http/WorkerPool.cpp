@@ -23,7 +23,7 @@ bool WorkerPool::Post(std::function<void()> task)
 {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ || queue_.size() >= queueLimit_) {
+    if (stopping_ || finishing_ || queue_.size() >= queueLimit_) {
       return false;
     }
     queue_.push_back(std::move(task));
@@ -42,12 +42,23 @@ void WorkerPool::Stop()
 {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ && threads_.empty()) {
-      return;
-    }
     stopping_ = true;
     queue_.clear();
   }
+  Join();
+}
+
+void WorkerPool::Finish()
+{
+  {
+    std::lock_guard lock(mutex_);
+    finishing_ = true;
+  }
+  Join();
+}
+
+void WorkerPool::Join()
+{
   ready_.notify_all();
   for (std::thread& thread : threads_) {
     if (thread.joinable()) {
@@ -63,8 +74,8 @@ void WorkerPool::Run()
     std::function<void()> task;
     {
       std::unique_lock lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) {
+      ready_.wait(lock, [this] { return stopping_ || finishing_ || !queue_.empty(); });
+      if (stopping_ || queue_.empty()) {
         return;
       }
       task = std::move(queue_.front());

@@ -2,8 +2,9 @@
 // A fixed set of threads that run posted tasks in order of arrival, with a bounded queue:
 // Post refuses (returns false) at once when the queue is full, so a flood is answered
 // "busy" instead of growing without end. Stop ends the threads after the running tasks;
-// tasks still queued are dropped. A task that throws is logged and does not end its thread.
-// Post is safe from any thread.
+// tasks still queued are dropped. Finish takes no more tasks, runs the queued ones and then
+// ends the threads. A task that throws is logged and does not end its thread. Post is safe
+// from any thread.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -24,12 +25,14 @@ public:
 
   bool Post(std::function<void()> task);
   void Stop();
+  void Finish();
   std::size_t Threads() const { return threads_.size(); }
   // Tasks posted and not yet begun.
   std::size_t Queued();
 
 private:
   void Run();
+  void Join();
 
   std::string name_;
   std::size_t queueLimit_;
@@ -37,6 +40,7 @@ private:
   std::condition_variable ready_;
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
+  bool finishing_ = false;
   std::vector<std::thread> threads_;
 };
 

@@ -59,6 +59,15 @@ TEST(HttpRequestParserTest, RefusesAtOnceWhatItWillNotRead)
   const Case cases[] = {
       {"POST /a HTTP/1.1\r\nHost: a\r\n\r\n", 411, "a POST without a length is refused, not waited for"},
       {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 411, "chunked body"},
+      // Read one way here and the other by a proxy in front, a body would smuggle a request.
+      {"POST /a HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", 411, "length and chunks"},
+      {"POST /a HTTP/1.1\r\nTransfer-Encoding: identity\r\nContent-Length: 5\r\n\r\n", 411, "any coding"},
+      {"POST /a HTTP/1.1\r\nContent-Length: 5, 5\r\n\r\n", 400, "a list of lengths"},
+      {"POST /a HTTP/1.1\r\nContent-Length: +5\r\n\r\n", 400, "a signed length"},
+      {"GET /a HTTP/1.1\r\nX: a\rContent-Length: 5\r\n\r\n", 400, "a bare CR inside a header"},
+      {"GET /a HTTP/1.1\r\nX: a\x01b\r\n\r\n", 400, "a control character in a value"},
+      {std::string("GET /a\0b HTTP/1.1\r\n\r\n", 21), 400, "a NUL in the target"},
+      {"GET /a HTTP/1.1\r\nX: a\r\n continued\r\n\r\n", 400, "a folded header line"},
       {"POST /a HTTP/1.1\r\nContent-Length: 65\r\n\r\n", 413, "over the body limit, before the body"},
       {"POST /a HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", 413, "a length past any number"},
       {"POST /a HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n", 400, "two lengths"},
@@ -76,9 +85,20 @@ TEST(HttpRequestParserTest, RefusesAtOnceWhatItWillNotRead)
     EXPECT_EQ(parser.Feed(c.head), State::kFailed) << c.why;
     EXPECT_EQ(parser.FailureStatus(), c.status) << c.why;
   }
-  // A block over the limit is refused without waiting for its end.
+  // A block over the limit is refused without waiting for its end, also byte by byte.
   HttpRequestParser endless = Parser();
   EXPECT_EQ(endless.Feed("GET /a HTTP/1.1\r\nX: " + std::string(2000, 'x')), State::kFailed);
+  HttpRequestParser trickle = Parser();
+  const std::string slow = "GET /a HTTP/1.1\r\nX: " + std::string(2000, 'x');
+  std::size_t fed = 0;
+  while (fed < slow.size() && trickle.Feed(slow.substr(fed, 1)) == State::kNeedMore) {
+    ++fed;
+  }
+  EXPECT_EQ(trickle.GetState(), State::kFailed);
+  EXPECT_LE(fed, 1025u);
+  // Tabs inside values are text.
+  HttpRequestParser tab = Parser();
+  EXPECT_EQ(tab.Feed("GET /a HTTP/1.1\r\nX: a\tb\r\n\r\n"), State::kComplete);
 }
 
 TEST(HttpRequestParserTest, AsksForContinueOnlyWhenTheClientWaitsForIt)

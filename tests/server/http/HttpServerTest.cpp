@@ -8,10 +8,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "server/Router.h"
 #include "server/ServerFixture.h"
+#include "server/http/HttpServer.h"
 
 namespace lumo::test {
 namespace {
@@ -32,6 +38,7 @@ public:
   RawConnection& operator=(const RawConnection&) = delete;
 
   bool Connected() const { return connected_; }
+  void ShutdownSending() { ::shutdown(fd_, SHUT_WR); }
   void Send(const std::string& text) { [[maybe_unused]] auto sent = ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
 
   // Reads until the reply's headers and Content-Length of body are in, the peer closes, or
@@ -233,6 +240,92 @@ TEST_P(HttpServerTest, ConnectionsPerAddressAreBoundedAndKeptAliveOnesServeInTur
   const std::string refused = extra.Reply("the refusal of a fourth connection");
   EXPECT_EQ(Status(refused), 503);
   EXPECT_EQ(Body(refused)["errCode"], Code(server::ErrorCode::kBusy));
+}
+
+// The HTTP server alone, with a handler the test holds until it lets the request go.
+class HeldHandlerTest : public ::testing::Test {
+protected:
+  HeldHandlerTest()
+  {
+    server::HttpServer::Options options;
+    options.workers = 2;
+    options.refusal = &server::Router::TransportRefusal;
+    http_ = std::make_unique<server::HttpServer>(options, [this](server::HttpRequest, server::HttpServer::Responder respond) {
+      std::unique_lock lock(mutex_);
+      ++started_;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return released_; });
+      server::HttpResponse response;
+      response.body = R"({"errCode":0})";
+      respond(response);
+    });
+    port_ = http_->Bind();
+    http_->Start();
+  }
+  ~HeldHandlerTest() override
+  {
+    Release();
+    http_->Stop();
+  }
+
+  void AwaitStarted(int count)
+  {
+    std::unique_lock lock(mutex_);
+    ASSERT_TRUE(changed_.wait_for(lock, std::chrono::seconds(5), [&] { return started_ >= count; }))
+        << "the handler to get request " << count;
+  }
+  void Release()
+  {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+  static constexpr const char* kRequest = "POST /a HTTP/1.1\r\nContent-Length: 2\r\n\r\nab";
+  std::unique_ptr<server::HttpServer> http_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int started_ = 0;
+  bool released_ = false;
+};
+
+TEST_F(HeldHandlerTest, AClientThatShutsItsSendingSideStillGetsItsReply)
+{
+  RawConnection client(port_);
+  client.Send(kRequest);
+  client.ShutdownSending();
+  AwaitStarted(1);
+  // Time for the loop to see the half close while the request is being handled.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Release();
+  const std::string reply = client.Reply("the reply to a half-closed client");
+  EXPECT_EQ(Status(reply), 200) << reply;
+  EXPECT_EQ(Body(reply)["errCode"], 0);
+  EXPECT_TRUE(client.ClosedByServer(2000)) << "and then the connection ends";
+}
+
+TEST_F(HeldHandlerTest, StopAnswersTheRequestsInFlightAndTakesNoNewOnes)
+{
+  RawConnection busy(port_);
+  busy.Send(kRequest);
+  AwaitStarted(1);
+  RawConnection idle(port_);
+  ASSERT_TRUE(idle.Connected());
+  std::thread stopping([&] { http_->Stop(); });
+  // New connections are refused once the stop has begun; idle ones are closed.
+  bool refused = false;
+  for (int attempt = 0; attempt < 500 && !refused; ++attempt) {
+    refused = !RawConnection(port_).Connected();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(refused) << "new connections still accepted while stopping";
+  EXPECT_TRUE(idle.ClosedByServer(2000)) << "an idle connection stays open while stopping";
+  Release();
+  const std::string reply = busy.Reply("the reply of the request in flight at the stop");
+  EXPECT_EQ(Status(reply), 200) << reply;
+  EXPECT_NE(reply.find("Connection: close"), std::string::npos) << reply;
+  stopping.join();
 }
 
 LUMO_ON_EVERY_STORE(HttpServerTest);
