@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "server/Router.h"
@@ -42,26 +43,29 @@ public:
   void Send(const std::string& text) { [[maybe_unused]] auto sent = ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
 
   // Reads until the reply's headers and Content-Length of body are in, the peer closes, or
-  // the watchdog ends the wait (then the test fails, naming `what`).
+  // the watchdog ends the wait (then the test fails, naming `what`). Bytes of a next reply
+  // stay for the next call.
   std::string Reply(const std::string& what, int watchdogMillis = 5000)
   {
-    std::string text;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(watchdogMillis);
-    while (!Whole(text)) {
+    while (WholeLength(pending_) == 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
       pollfd wait{fd_, POLLIN, 0};
       if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) {
-        ADD_FAILURE() << "no reply in time: " << what << " (got: " << text << ")";
-        return text;
+        ADD_FAILURE() << "no reply in time: " << what << " (got: " << pending_ << ")";
+        return std::exchange(pending_, {});
       }
       char buffer[4096];
       const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
       if (got <= 0) {
-        return text;
+        return std::exchange(pending_, {});
       }
-      text.append(buffer, static_cast<std::size_t>(got));
+      pending_.append(buffer, static_cast<std::size_t>(got));
     }
-    return text;
+    const std::size_t length = WholeLength(pending_);
+    std::string reply = pending_.substr(0, length);
+    pending_.erase(0, length);
+    return reply;
   }
 
   // True once the server has closed the connection (within the watchdog).
@@ -82,18 +86,20 @@ public:
   }
 
 private:
-  static bool Whole(const std::string& text)
+  // The length of the first whole reply in `text`, 0 while it is incomplete.
+  static std::size_t WholeLength(const std::string& text)
   {
     const auto end = text.find("\r\n\r\n");
     if (end == std::string::npos) {
-      return false;
+      return 0;
     }
     const auto at = text.find("Content-Length: ");
-    const std::size_t length = at == std::string::npos ? 0 : std::stoul(text.substr(at + 16));
-    return text.size() >= end + 4 + length;
+    const std::size_t length = at == std::string::npos || at > end ? 0 : std::stoul(text.substr(at + 16));
+    return text.size() >= end + 4 + length ? end + 4 + length : 0;
   }
 
   int fd_;
+  std::string pending_;
   bool connected_ = false;
 };
 
@@ -240,6 +246,34 @@ TEST_P(HttpServerTest, ConnectionsPerAddressAreBoundedAndKeptAliveOnesServeInTur
   const std::string refused = extra.Reply("the refusal of a fourth connection");
   EXPECT_EQ(Status(refused), 503);
   EXPECT_EQ(Body(refused)["errCode"], Code(server::ErrorCode::kBusy));
+}
+
+// Replies in the order of the requests sent in one go; after a refusal nothing more of the
+// connection is read, so a body the server refused to read can smuggle no request in.
+TEST_P(HttpServerTest, PipelinedRequestsAreAnsweredInOrderAndARefusalEndsTheConnection)
+{
+  Start();
+  auto statuses = [&](const std::string& requests) {
+    RawConnection client(Backend().Port());
+    client.Send(requests);
+    std::vector<int> seen;
+    for (std::string reply = client.Reply("a pipelined reply", 2000); !reply.empty();
+         reply = client.Reply("a pipelined reply", 2000)) {
+      seen.push_back(Status(reply));
+      if (reply.find("Connection: close") != std::string::npos) {
+        break;
+      }
+    }
+    return seen;
+  };
+  const std::string get = "GET /lumo/GetBaseUrl.php HTTP/1.1\r\n\r\n";
+  EXPECT_EQ(statuses(get + "POST /NextVersion.php HTTP/1.1\r\nContent-Length: 0\r\n\r\n" + get +
+                     "GET /lumo/GetBaseUrl.php HTTP/1.1\r\nConnection: close\r\n\r\n"),
+            (std::vector<int>{200, 200, 200, 200}));
+  EXPECT_EQ(statuses(get + "GARBAGE\r\n\r\n" + get), (std::vector<int>{200, 400}));
+  EXPECT_EQ(statuses("POST /NextVersion.php HTTP/1.1\r\nContent-Length: 30\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     "0\r\n\r\nGET /lumo/GetBaseUrl.php HTTP/1.1\r\n\r\n"),
+            (std::vector<int>{411}));
 }
 
 // The HTTP server alone, with a handler the test holds until it lets the request go.
