@@ -1,5 +1,7 @@
 #include "server/PostgresConnection.h"
 
+#include <poll.h>
+
 #include <cstring>
 
 #include "server/DatabaseError.h"
@@ -58,6 +60,18 @@ PostgresConnection::~PostgresConnection()
 bool PostgresConnection::Unusable() const
 {
   return PQstatus(connection_) != CONNECTION_OK || PQtransactionStatus(connection_) != PQTRANS_IDLE;
+}
+
+bool PostgresConnection::Lost() const
+{
+  if (PQstatus(connection_) != CONNECTION_OK) {
+    return true;
+  }
+  // An idle connection has nothing to read: anything there is the server's last word (the
+  // session was ended) or its close. A connection that is merely told something is given up
+  // too, which costs no more than a new one.
+  pollfd idle{PQsocket(connection_), POLLIN, 0};
+  return ::poll(&idle, 1, 0) != 0;
 }
 
 void PostgresConnection::Execute(const std::string& sql)

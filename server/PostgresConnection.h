@@ -37,6 +37,9 @@ public:
 
   // The connection is lost, or it is inside a transaction nobody ended: not to be lent again.
   bool Unusable() const;
+  // Whether the server has ended the connection while it was idle (a restart, an ended
+  // session), without waiting.
+  bool Lost() const;
 
   // `sql` with its ? placeholders numbered ($1, $2 ...), quoted text left alone.
   static std::string NumberPlaceholders(std::string_view sql);

@@ -103,10 +103,15 @@ std::unique_ptr<PostgresConnection> PostgresDatabase::Take()
     if (!free) {
       throw DatabaseError("all " + std::to_string(maxConnections_) + " PostgreSQL connections stayed busy");
     }
-    if (!idle_.empty()) {
+    while (!idle_.empty()) {
       std::unique_ptr<PostgresConnection> connection = std::move(idle_.back());
       idle_.pop_back();
-      return connection;
+      if (!connection->Lost()) {
+        return connection;
+      }
+      // PostgreSQL went away while this one waited (restarted, or the session was ended):
+      // nothing was sent on it, so a fresh one takes its place.
+      --open_;
     }
     ++open_;
   }

@@ -1,6 +1,7 @@
 // The game clock and the two stores: migrations, units of work, values they cannot hold.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -182,6 +183,25 @@ TEST_P(DatabaseTest, TextTheStoreCannotHoldIsRefusedAsSuch)
                  server::UnstorableValueError);
   }
   EXPECT_EQ(CountAccounts(*db), 0);
+}
+
+TEST_P(DatabaseTest, ConnectionsTheServerEndedWhileIdleAreReplaced)
+{
+  if (GetParam() != TestStore::kPostgres) {
+    GTEST_SKIP() << "SQLite has no server to end a connection";
+  }
+  const auto db = Open();
+  EXPECT_EQ(CountAccounts(*db), 0);
+  // What a restart of PostgreSQL, or an administrator, does to the sessions of the pool.
+  const std::string others = "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()";
+  PostgresCluster::Query(url_, "SELECT pg_terminate_backend(pid) " + others);
+  const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (PostgresCluster::Query(url_, "SELECT COUNT(*) " + others) != "0\n") {
+    ASSERT_LT(std::chrono::steady_clock::now(), watchdog) << "the ended sessions to go";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  db->Transaction([&] { server::Statement(*db, "INSERT INTO sdk_accounts (name, created) VALUES ('n', 1)").Run(); });
+  EXPECT_EQ(CountAccounts(*db), 1);
 }
 
 LUMO_ON_EVERY_STORE(DatabaseTest);
