@@ -185,11 +185,13 @@ TEST_P(DatabaseTest, TextTheStoreCannotHoldIsRefusedAsSuch)
   EXPECT_EQ(CountAccounts(*db), 0);
 }
 
-TEST_P(DatabaseTest, ConnectionsTheServerEndedWhileIdleAreReplaced)
+LUMO_ON_EVERY_STORE(DatabaseTest);
+
+// What only a store behind a server has.
+class PostgresStoreTest : public DatabaseTest {};
+
+TEST_P(PostgresStoreTest, ConnectionsTheServerEndedWhileIdleAreReplaced)
 {
-  if (GetParam() != TestStore::kPostgres) {
-    GTEST_SKIP() << "SQLite has no server to end a connection";
-  }
   const auto db = Open();
   EXPECT_EQ(CountAccounts(*db), 0);
   // What a restart of PostgreSQL, or an administrator, does to the sessions of the pool.
@@ -204,7 +206,7 @@ TEST_P(DatabaseTest, ConnectionsTheServerEndedWhileIdleAreReplaced)
   EXPECT_EQ(CountAccounts(*db), 1);
 }
 
-LUMO_ON_EVERY_STORE(DatabaseTest);
+INSTANTIATE_TEST_SUITE_P(Stores, PostgresStoreTest, ::testing::Values(TestStore::kPostgres), StoreName);
 
 TEST(SqliteDatabaseTest, AFileThatIsNotADatabaseIsAClearFailure)
 {
