@@ -1,8 +1,9 @@
 #include "server/ServerProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,7 @@ namespace lumo::test {
 ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
   int pipeEnds[2];
-  EXPECT_EQ(pipe(pipeEnds), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  EXPECT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
   const std::string program = std::string(LUMO_BINARY_DIR) + "/apps/lumo-server";
   std::vector<std::string> args = {program};
   args.insert(args.end(), arguments.begin(), arguments.end());
@@ -32,8 +29,18 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const st
     envp.push_back(entry.data());
   }
   envp.push_back(nullptr);
-  EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0) << program;
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // Only system calls from here. Should the test process die, the server goes with it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+      _exit(126);
+    }
+    dup2(pipeEnds[1], STDOUT_FILENO);  // the copy is open across exec, the pipe's own ends are not
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  EXPECT_GT(pid_, 0) << program;
   close(pipeEnds[1]);
   out_ = pipeEnds[0];
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A lumo-server executable of this build started by a test, its standard output read for
 // the "port N" line; ended with a signal of the test's choice, or SIGKILL when the object
-// goes. Waits have watchdogs that fail the test naming what they waited for.
+// goes (or when the test process dies: the parent-death signal). Waits have watchdogs that
+// fail the test naming what they waited for.
 #include <sys/types.h>
 
 #include <string>
