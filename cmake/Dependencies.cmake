@@ -20,3 +20,7 @@ endif()
 find_package(Threads REQUIRED)
 # The back end's and the tests' HTTP server (loopback only).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The back end's PostgreSQL store.
+pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
+# Password hashes computed in memory the back end keeps (Argon2id, the reference library).
+pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)

@@ -85,15 +85,15 @@ AccountStore::Login AccountStore::Register(std::string_view name, std::string_vi
   const std::string hash = Crypto::HashPassword(password, cost_);
   Account account;
   database_.Transaction([&] {
-    Statement insert(database_, "INSERT INTO sdk_accounts (name, password_hash, created) VALUES (?, ?, ?)");
+    Statement insert(database_,
+                     "INSERT INTO sdk_accounts (name, password_hash, created) VALUES (?, ?, ?) RETURNING id");
     insert.Bind(1, name).Bind(2, hash).Bind(3, Now());
     try {
-      insert.Run();
+      account = {insert.ReturnedId(), std::string(name), std::nullopt};
     } catch (const ConstraintError&) {
       throw RequestError(ErrorCode::kNameTaken, "This account name is taken. Please choose another.",
                          "name taken");
     }
-    account = {sqlite3_last_insert_rowid(database_.Handle()), std::string(name), std::nullopt};
   });
   return OpenSession(account, device);
 }
@@ -129,9 +129,9 @@ AccountStore::Login AccountStore::GuestLogin(std::string_view device)
       account = *guest;
       return;
     }
-    Statement insert(database_, "INSERT INTO sdk_accounts (guest_device, created) VALUES (?, ?)");
-    insert.Bind(1, device).Bind(2, Now()).Run();
-    account = {sqlite3_last_insert_rowid(database_.Handle()), std::nullopt, std::nullopt};
+    Statement insert(database_, "INSERT INTO sdk_accounts (guest_device, created) VALUES (?, ?) RETURNING id");
+    insert.Bind(1, device).Bind(2, Now());
+    account = {insert.ReturnedId(), std::nullopt, std::nullopt};
   });
   return OpenSession(account, device);
 }
@@ -144,9 +144,9 @@ AccountStore::Login AccountStore::FacebookLogin(std::string_view facebookId, std
       account = *linked;
       return;
     }
-    Statement insert(database_, "INSERT INTO sdk_accounts (facebook_id, created) VALUES (?, ?)");
-    insert.Bind(1, facebookId).Bind(2, Now()).Run();
-    account = {sqlite3_last_insert_rowid(database_.Handle()), std::nullopt, std::string(facebookId)};
+    Statement insert(database_, "INSERT INTO sdk_accounts (facebook_id, created) VALUES (?, ?) RETURNING id");
+    insert.Bind(1, facebookId).Bind(2, Now());
+    account = {insert.ReturnedId(), std::nullopt, std::string(facebookId)};
   });
   return OpenSession(account, device);
 }
@@ -223,7 +223,15 @@ void AccountStore::ChangePassword(std::string_view name, std::string_view oldPas
     update.Bind(1, newHash).Bind(2, *id).Run();
     Statement end(database_, "DELETE FROM sdk_sessions WHERE account_id = ?");
     end.Bind(1, *id).Run();
+    for (const auto& listener : sessionsEnded_) {
+      listener(*id);
+    }
   });
+}
+
+void AccountStore::OnSessionsEnded(std::function<void(std::int64_t accountId)> listener)
+{
+  sessionsEnded_.push_back(std::move(listener));
 }
 
 bool AccountStore::CheckSession(std::int64_t accountId, std::string_view session) const

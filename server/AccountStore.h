@@ -7,9 +7,11 @@
 // 30 days. Refusals throw RequestError with the player's message; hashing is done outside
 // the database lock, so logins do not queue behind each other. Thread-safe.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/Crypto.h"
 
@@ -45,8 +47,12 @@ public:
   // Turns the device's guest into a named account; the device no longer owns it as a guest.
   Login BindPassword(std::string_view device, std::string_view name, std::string_view password);
   Login BindFacebook(std::string_view device, std::string_view facebookId);
-  // Ends every session of the account.
+  // Ends every session of the account, and (through the listeners) every session that other
+  // modules opened on the strength of one of them, in the same transaction.
   void ChangePassword(std::string_view name, std::string_view oldPassword, std::string_view newPassword);
+  // Before the server starts: `listener` runs inside the transaction that ends every session
+  // of an account (the game ends the game sessions its SDK logins opened).
+  void OnSessionsEnded(std::function<void(std::int64_t accountId)> listener);
 
   // For other modules (the game's login): the session is live and belongs to the account.
   bool CheckSession(std::int64_t accountId, std::string_view session) const;
@@ -70,6 +76,7 @@ private:
   Crypto::PasswordCost cost_;
   // Compared against when a name is unknown, so that a refusal takes as long either way.
   std::string decoyHash_;
+  std::vector<std::function<void(std::int64_t)>> sessionsEnded_;
 };
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/ContentFolder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -142,11 +144,25 @@ std::optional<std::filesystem::path> ContentFolder::Find(std::string_view relati
     }
     file /= std::string(part);
   }
-  std::error_code error;
-  if (file == root_ || !std::filesystem::is_regular_file(file, error)) {
+  if (file == root_) {
     return std::nullopt;
   }
-  return file;
+  // A link inside the folder may point anywhere (a link to the data folder would serve the
+  // database): only the real path counts, and it must lie inside the real root.
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(file, error);
+  if (error || !std::filesystem::is_regular_file(real, error)) {
+    return std::nullopt;
+  }
+  const std::filesystem::path realRoot = std::filesystem::canonical(root_, error);
+  if (error) {
+    return std::nullopt;
+  }
+  const auto [rootEnd, fileAt] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+  if (rootEnd != realRoot.end() || fileAt == real.end()) {
+    return std::nullopt;
+  }
+  return real;
 }
 
 }  // namespace server

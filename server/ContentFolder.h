@@ -24,8 +24,9 @@ public:
 
   // Throws RequestError(kNothingPublished) when no version or no table version is published.
   Published Current() const;
-  // The file for a path below the folder ("1900000/Android/Version", "XML//7.zip"), or none
-  // when it is not a regular file inside the folder (".." and hidden names are refused).
+  // The real path of the file for a path below the folder ("1900000/Android/Version",
+  // "XML//7.zip"), or none when it is not a regular file whose real path (links followed)
+  // lies inside the real folder (".." and hidden names are refused too).
   std::optional<std::filesystem::path> Find(std::string_view relative) const;
 
   const std::filesystem::path& Root() const { return root_; }

@@ -1,9 +1,11 @@
 #pragma once
-// The back end's few cryptographic operations, all on libsodium: random tokens, digests of
-// tokens (so that the database never holds a live session), salted password hashes
-// (Argon2id in libsodium's self-describing string form) and constant-time comparison.
-// Stateless and safe from any thread. Throws std::runtime_error when libsodium cannot start
-// or cannot hash (out of memory).
+// The back end's few cryptographic operations: random tokens, digests of tokens (so that
+// the database never holds a live session), salted password hashes and constant-time
+// comparison, on libsodium; the hashes are Argon2id in libsodium's self-describing string
+// form, computed with libargon2 in the thread's own hash memory (HashMemory: libsodium maps
+// and unmaps 64 MiB for every hash, which stalls the rest of the process). Stateless and
+// safe from any thread. Throws std::runtime_error when libsodium cannot start or a hash
+// cannot be made (out of memory).
 #include <cstddef>
 #include <string>
 #include <string_view>

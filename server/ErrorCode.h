@@ -18,6 +18,9 @@ enum class ErrorCode : int {
   kChannelUnsupported = 12,
   kUnknownRole = 13,
   kNothingPublished = 14,
+  kBusy = 15,             // too many requests at once; the request may be repeated at once
+  kTooManyAttempts = 16,  // failed logins of this account or address: wait before the next
+
 };
 
 }  // namespace server

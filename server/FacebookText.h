@@ -12,7 +12,8 @@ namespace server {
 
 class FacebookText {
 public:
-  static constexpr std::size_t kMaxFriends = 200;
+  // A player may invite every friend at once (600 is no rare list); the text stays under 64 KiB.
+  static constexpr std::size_t kMaxFriends = 2000;
 
   static std::string UserId(std::string_view userJson);
   // Distinct ids in first-seen order.

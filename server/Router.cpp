@@ -1,10 +1,13 @@
 #include "server/Router.h"
 
+#include <exception>
 #include <stdexcept>
 
+#include "server/DatabaseError.h"
 #include "server/ErrorCode.h"
 #include "server/RequestError.h"
 #include "server/ServerLog.h"
+#include "server/http/HttpRequestParser.h"
 
 namespace server {
 
@@ -13,23 +16,62 @@ namespace {
 constexpr std::string_view kInternalMessage =
     "The server could not handle the request. Please try again later.";
 
-Form FormOf(const httplib::Request& request)
+void AddFields(Form& form, std::string_view text)
+{
+  while (!text.empty()) {
+    const auto amp = text.find('&');
+    const std::string_view pair = text.substr(0, amp);
+    text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+    if (pair.empty()) {
+      continue;
+    }
+    const auto equals = pair.find('=');
+    form.Add(HttpRequestParser::PercentDecode(pair.substr(0, equals), true),
+             equals == std::string_view::npos ? std::string()
+                                              : HttpRequestParser::PercentDecode(pair.substr(equals + 1), true));
+  }
+}
+
+bool IsFormBody(const HttpRequest& request)
+{
+  const auto type = request.Header("content-type");
+  if (!type) {
+    return true;
+  }
+  std::string lower(type->substr(0, type->find(';')));
+  for (char& c : lower) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return lower == "application/x-www-form-urlencoded";
+}
+
+Form FormOf(const HttpRequest& request)
 {
   Form form;
-  // httplib has decoded the query and, for a urlencoded POST, the body into params.
-  for (const auto& [name, value] : request.params) {
-    form.Add(name, value);
+  AddFields(form, request.query);
+  if (request.method == "POST" && IsFormBody(request)) {
+    AddFields(form, request.body);
   }
   return form;
 }
 
 }  // namespace
 
-void Router::Add(Method methods, const std::string& path, Handler handler)
+void Router::AddRoute(const std::string& path, Route route)
 {
-  if (!routes_.emplace(FoldSlashes(path), Route{methods, std::move(handler)}).second) {
+  if (!routes_.emplace(FoldSlashes(path), std::move(route)).second) {
     throw std::logic_error("the path " + path + " is registered twice");
   }
+}
+
+void Router::Add(Method methods, const std::string& path, Handler handler)
+{
+  AddRoute(path, Route{methods, std::move(handler), nullptr});
+}
+
+void Router::AddDeferred(Method methods, const std::string& path, DeferredHandler handler)
+{
+  AddRoute(path, Route{methods, nullptr, std::move(handler)});
 }
 
 void Router::AddPrefix(const std::string& prefix, PrefixHandler handler)
@@ -39,16 +81,24 @@ void Router::AddPrefix(const std::string& prefix, PrefixHandler handler)
   }
 }
 
-void Router::Install(httplib::Server& server) const
+std::string Router::ClientAddress(const HttpRequest& request) const
 {
-  auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
-    Dispatch(request, response);
-  };
-  server.Get(".*", dispatch);
-  server.Post(".*", dispatch);
+  if (trustedProxy_.empty() || request.peer != trustedProxy_) {
+    return request.peer;
+  }
+  const auto forwarded = request.Header("x-forwarded-for");
+  if (!forwarded || forwarded->empty()) {
+    return request.peer;
+  }
+  // The proxy appends the address it saw last; earlier entries are the client's own word.
+  std::string_view last = forwarded->substr(forwarded->rfind(',') + 1);
+  while (!last.empty() && last.front() == ' ') {
+    last.remove_prefix(1);
+  }
+  return last.empty() || last.size() > 64 ? request.peer : std::string(last);
 }
 
-void Router::Dispatch(const httplib::Request& request, httplib::Response& response) const
+void Router::Dispatch(const HttpRequest& request, const HttpServer::Responder& respond) const
 {
   const std::string path = FoldSlashes(request.path);
   const bool isGet = request.method == "GET" || request.method == "HEAD";
@@ -57,31 +107,72 @@ void Router::Dispatch(const httplib::Request& request, httplib::Response& respon
     if (isGet) {
       for (const auto& [prefix, handler] : prefixes_) {
         if (path.starts_with(prefix)) {
-          handler(path, request, response);
+          respond(handler(path, request));
           return;
         }
       }
     }
     ServerLog::Info(request.method + " " + path + ": no such page");
-    Reply(response, 404, Refusal(static_cast<int>(ErrorCode::kUnknownPage), "This page does not exist."));
+    respond(Reply(404, Refusal(static_cast<int>(ErrorCode::kUnknownPage), "This page does not exist.")));
     return;
   }
   const int wanted = isGet ? kGet : kPost;
   if ((route->second.methods & wanted) == 0) {
-    Reply(response, 405, Refusal(static_cast<int>(ErrorCode::kUnknownPage), "This page does not exist."));
+    respond(Reply(405, Refusal(static_cast<int>(ErrorCode::kUnknownPage), "This page does not exist.")));
     return;
   }
+  const Request parsed{request.method, path, FormOf(request), ClientAddress(request)};
+  if (route->second.deferred) {
+    const DeferredReply reply(request.method, path, respond);
+    try {
+      route->second.deferred(parsed, reply);
+    } catch (...) {
+      // A refusal before the work was handed on (a malformed field): answered at once.
+      const std::exception_ptr failure = std::current_exception();
+      reply.Answer([failure]() -> nlohmann::json { std::rethrow_exception(failure); });
+    }
+    return;
+  }
+  respond(Run(request.method, path, [&] { return route->second.handler(parsed); }));
+}
+
+HttpResponse Router::Run(const std::string& method, const std::string& path,
+                         const std::function<nlohmann::json()>& work, const nlohmann::json& refusalMembers)
+{
   try {
-    const nlohmann::json reply = route->second.handler(Request{request.method, path, FormOf(request)});
-    ServerLog::Info(request.method + " " + path + ": ok");
-    Reply(response, 200, reply);
+    const nlohmann::json reply = work();
+    ServerLog::Info(method + " " + path + ": ok");
+    return Reply(200, reply);
   } catch (const RequestError& refusal) {
-    ServerLog::Info(request.method + " " + path + ": refused with " +
-                    std::to_string(static_cast<int>(refusal.Code())) + " (" + refusal.what() + ")");
-    Reply(response, 200, Refusal(static_cast<int>(refusal.Code()), refusal.PlayerMessage()));
+    ServerLog::Info(method + " " + path + ": refused with " + std::to_string(static_cast<int>(refusal.Code())) +
+                    " (" + refusal.what() + ")");
+    return Reply(200, Refusal(static_cast<int>(refusal.Code()), refusal.PlayerMessage(), refusalMembers));
+  } catch (const UnstorableValueError& failure) {
+    // A field the store cannot keep as text (a NUL byte, or no UTF-8 for PostgreSQL).
+    ServerLog::Info(method + " " + path + ": refused with " + std::to_string(static_cast<int>(ErrorCode::kBadField)) +
+                    " (" + failure.what() + ")");
+    return Reply(200, Refusal(static_cast<int>(ErrorCode::kBadField), "The request was incomplete. Please try again.",
+                              refusalMembers));
   } catch (const std::exception& failure) {
-    ServerLog::Error(request.method + " " + path + " failed: " + failure.what());
-    Reply(response, 200, Refusal(static_cast<int>(ErrorCode::kInternal), kInternalMessage));
+    ServerLog::Error(method + " " + path + " failed: " + failure.what());
+    return Reply(200, Refusal(static_cast<int>(ErrorCode::kInternal), kInternalMessage, refusalMembers));
+  }
+}
+
+HttpResponse Router::TransportRefusal(int status)
+{
+  switch (status) {
+    case 503:
+      return Reply(status, Refusal(static_cast<int>(ErrorCode::kBusy), "The server is busy. Please try again."));
+    case 413:
+      return Reply(status, Refusal(static_cast<int>(ErrorCode::kBadField), "The request was too large."));
+    case 405:
+      return Reply(status, Refusal(static_cast<int>(ErrorCode::kUnknownPage), "This page does not exist."));
+    case 500:
+      return Reply(status, Refusal(static_cast<int>(ErrorCode::kInternal), kInternalMessage));
+    default:
+      return Reply(status, Refusal(static_cast<int>(ErrorCode::kBadField),
+                                   "The request was incomplete. Please try again."));
   }
 }
 
@@ -103,15 +194,20 @@ std::string Router::ToText(const nlohmann::json& reply)
   return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-nlohmann::json Router::Refusal(int code, std::string_view message)
+nlohmann::json Router::Refusal(int code, std::string_view message, const nlohmann::json& members)
 {
-  return {{"errCode", code}, {"errMsg", message}};
+  nlohmann::json refusal = members;
+  refusal["errCode"] = code;
+  refusal["errMsg"] = message;
+  return refusal;
 }
 
-void Router::Reply(httplib::Response& response, int status, const nlohmann::json& body) const
+HttpResponse Router::Reply(int status, const nlohmann::json& body)
 {
+  HttpResponse response;
   response.status = status;
-  response.set_content(ToText(body), "application/json; charset=utf-8");
+  response.body = ToText(body);
+  return response;
 }
 
 }  // namespace server

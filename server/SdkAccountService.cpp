@@ -4,6 +4,8 @@
 
 #include "server/AccountStore.h"
 #include "server/FacebookText.h"
+#include "server/LoginThrottle.h"
+#include "server/PasswordHasher.h"
 #include "server/RequestError.h"
 #include "server/Router.h"
 
@@ -55,10 +57,13 @@ void SdkAccountService::Register(Router& router)
   };
   router.Add(Router::kGetOrPost, "/GetSdkBaseUrl.php", bind(&SdkAccountService::BaseUrl));
   router.Add(Router::kPost, "/sdk/Init.php", bind(&SdkAccountService::Init));
-  router.Add(Router::kPost, "/sdk/Login.php", bind(&SdkAccountService::Login));
   router.Add(Router::kPost, "/sdk/QuickLogin.php", bind(&SdkAccountService::QuickLogin));
-  router.Add(Router::kPost, "/sdk/Bind.php", bind(&SdkAccountService::Bind));
-  router.Add(Router::kPost, "/sdk/ChangePwd.php", bind(&SdkAccountService::ChangePwd));
+  const auto deferred = [this](auto method) {
+    return [this, method](const Request& request, const DeferredReply& reply) { (this->*method)(request, reply); };
+  };
+  router.AddDeferred(Router::kPost, "/sdk/Login.php", deferred(&SdkAccountService::Login));
+  router.AddDeferred(Router::kPost, "/sdk/Bind.php", deferred(&SdkAccountService::Bind));
+  router.AddDeferred(Router::kPost, "/sdk/ChangePwd.php", deferred(&SdkAccountService::ChangePwd));
 }
 
 nlohmann::json SdkAccountService::BaseUrl(const Request& request) const
@@ -85,7 +90,7 @@ nlohmann::json SdkAccountService::Init(const Request& request) const
   };
 }
 
-nlohmann::json SdkAccountService::Login(const Request& request) const
+void SdkAccountService::Login(const Request& request, const DeferredReply& reply) const
 {
   const Form& form = request.form;
   const std::string device = guard_.Check(form);
@@ -97,17 +102,33 @@ nlohmann::json SdkAccountService::Login(const Request& request) const
       throw RequestError(ErrorCode::kBadField, "The Facebook login did not complete. Please try again.",
                          "tChannelId differs from the Facebook user's id");
     }
-    return LoginReply(accounts.FacebookLogin(id, device), true);
+    reply.Answer([&] { return LoginReply(accounts.FacebookLogin(id, device), true); });
+    return;
   }
-  const std::string& name = form.Require("tChannelId");
+  const std::string name = form.Require("tChannelId");
   if (type == kLoginRegister) {
-    return LoginReply(accounts.Register(name, form.Require("tPwd"), device), false);
+    const std::string password = form.Require("tPwd");
+    // Refused names and passwords are answered at once, without waiting for a hash.
+    AccountStore::CheckName(name);
+    AccountStore::CheckPassword(password);
+    context_.hasher.Run(reply, [&accounts, name, password, device] {
+      return LoginReply(accounts.Register(name, password, device), false);
+    });
+    return;
   }
   if (!form.Has("tPwd") && form.Get("tChannel") != kInHouseChannel) {
     throw RequestError(ErrorCode::kChannelUnsupported, "This login channel is not available on this server.",
                        "outside channel confirmation");
   }
-  return LoginReply(accounts.PasswordLogin(name, form.Require("tPwd"), device), false);
+  const std::string password = form.Require("tPwd");
+  const std::string account = "sdk:" + name;
+  const std::string address = request.address;
+  context_.throttle.Check(account, address);
+  const LoginThrottle& throttle = context_.throttle;
+  context_.hasher.Run(reply, [&accounts, &throttle, name, password, device, account, address] {
+    return throttle.Attempt(account, address,
+                            [&] { return LoginReply(accounts.PasswordLogin(name, password, device), false); });
+  });
 }
 
 nlohmann::json SdkAccountService::QuickLogin(const Request& request) const
@@ -116,25 +137,44 @@ nlohmann::json SdkAccountService::QuickLogin(const Request& request) const
   return LoginReply(context_.accounts.GuestLogin(device), false);
 }
 
-nlohmann::json SdkAccountService::Bind(const Request& request) const
+void SdkAccountService::Bind(const Request& request, const DeferredReply& reply) const
 {
   const Form& form = request.form;
   const std::string device = guard_.Check(form);
+  AccountStore& accounts = context_.accounts;
   if (form.Has("tAllFacebookId")) {
     const std::string id = FacebookIdOf(form.Require("tAllFacebookId"));
-    return LoginReply(context_.accounts.BindFacebook(device, id), true);
+    reply.Answer([&] { return LoginReply(accounts.BindFacebook(device, id), true); });
+    return;
   }
-  return LoginReply(context_.accounts.BindPassword(device, form.Require("tChannelId"), form.Require("tPwd")),
-                    false);
+  const std::string name = form.Require("tChannelId");
+  const std::string password = form.Require("tPwd");
+  AccountStore::CheckName(name);
+  AccountStore::CheckPassword(password);
+  context_.hasher.Run(reply, [&accounts, device, name, password] {
+    return LoginReply(accounts.BindPassword(device, name, password), false);
+  });
 }
 
-nlohmann::json SdkAccountService::ChangePwd(const Request& request) const
+void SdkAccountService::ChangePwd(const Request& request, const DeferredReply& reply) const
 {
   const Form& form = request.form;
   guard_.Check(form);
-  context_.accounts.ChangePassword(form.Require("tChannelId"), form.Require("tSrcPwd"),
-                                   form.Require("tNowPwd"));
-  return {{"errCode", 0}, {"errMsg", ""}};
+  const std::string name = form.Require("tChannelId");
+  const std::string oldPassword = form.Require("tSrcPwd");
+  const std::string newPassword = form.Require("tNowPwd");
+  AccountStore::CheckPassword(newPassword);
+  const std::string account = "sdk:" + name;
+  const std::string address = request.address;
+  context_.throttle.Check(account, address);
+  AccountStore& accounts = context_.accounts;
+  const LoginThrottle& throttle = context_.throttle;
+  context_.hasher.Run(reply, [&accounts, &throttle, name, oldPassword, newPassword, account, address] {
+    return throttle.Attempt(account, address, [&] {
+      accounts.ChangePassword(name, oldPassword, newPassword);
+      return nlohmann::json{{"errCode", 0}, {"errMsg", ""}};
+    });
+  });
 }
 
 }  // namespace server

@@ -7,6 +7,7 @@
 // tFacebookId.
 #include <nlohmann/json.hpp>
 
+#include "server/DeferredReply.h"
 #include "server/SdkGuard.h"
 #include "server/Service.h"
 #include "server/ServiceContext.h"
@@ -23,10 +24,11 @@ public:
 private:
   nlohmann::json BaseUrl(const Request& request) const;
   nlohmann::json Init(const Request& request) const;
-  nlohmann::json Login(const Request& request) const;
+  // These three hash passwords: they finish on the password hashing pool.
+  void Login(const Request& request, const DeferredReply& reply) const;
+  void Bind(const Request& request, const DeferredReply& reply) const;
+  void ChangePwd(const Request& request, const DeferredReply& reply) const;
   nlohmann::json QuickLogin(const Request& request) const;
-  nlohmann::json Bind(const Request& request) const;
-  nlohmann::json ChangePwd(const Request& request) const;
 
   const ServiceContext& context_;
   SdkGuard guard_;

@@ -45,7 +45,8 @@ SdkRecordStore::Share SdkRecordStore::RecordShare(const RoleKey& role)
         database_,
         "INSERT INTO sdk_fb_shares (account_id, user_id, server_id, share_num, rewarded) VALUES (?, ?, ?, 1, "
         "1) "
-        "ON CONFLICT (account_id, user_id, server_id) DO UPDATE SET share_num = share_num + 1, rewarded = 1");
+        "ON CONFLICT (account_id, user_id, server_id) DO UPDATE SET share_num = sdk_fb_shares.share_num + 1, "
+        "rewarded = 1");
     BindRole(upsert, role);
     upsert.Run();
     share = {before.count + 1, true, !before.rewarded};
@@ -69,8 +70,8 @@ std::int64_t SdkRecordStore::RecordInvites(const RoleKey& role, const std::vecto
   database_.Transaction([&] {
     for (const std::string& friendId : friends) {
       Statement insert(database_,
-                       "INSERT OR IGNORE INTO sdk_fb_invites (account_id, user_id, server_id, friend_id) "
-                       "VALUES (?, ?, ?, ?)");
+                       "INSERT INTO sdk_fb_invites (account_id, user_id, server_id, friend_id) "
+                       "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING");
       BindRole(insert, role);
       insert.Bind(4, friendId).Run();
     }

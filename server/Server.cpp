@@ -1,6 +1,8 @@
 #include "server/Server.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <stdexcept>
 
 #include "server/AccountStore.h"
@@ -8,6 +10,8 @@
 #include "server/ContentFolder.h"
 #include "server/Database.h"
 #include "server/GameClock.h"
+#include "server/LoginThrottle.h"
+#include "server/PasswordHasher.h"
 #include "server/Router.h"
 #include "server/SdkAccountService.h"
 #include "server/SdkPlayerService.h"
@@ -15,16 +19,31 @@
 #include "server/ServiceContext.h"
 #include "server/StaticFileService.h"
 #include "server/VersionService.h"
+#include "server/http/HttpServer.h"
 
 namespace server {
 
 namespace {
 
-constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kDatabaseFile = "lumo.sqlite";
 constexpr const char* kLogFile = "server.log";
 // Form posts are small; a larger body is refused before it is read.
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
+
+std::string DatabaseUrl(const ServerConfig& config)
+{
+  return config.databaseUrl.empty() ? "sqlite:" + (config.dataDir / kDatabaseFile).string() : config.databaseUrl;
+}
+
+std::size_t WorkerCount(std::size_t configured)
+{
+  return configured != 0 ? configured : std::max<std::size_t>(4, std::thread::hardware_concurrency());
+}
+
+std::size_t HashThreads(std::size_t configured)
+{
+  return configured != 0 ? configured : PasswordHasher::DefaultThreads();
+}
 
 }  // namespace
 
@@ -35,7 +54,7 @@ Server::Server(ServerConfig config) : config_(std::move(config))
   }
   std::filesystem::create_directories(config_.dataDir);
   if (config_.logToFile) {
-    ServerLog::SetFile(config_.dataDir / kLogFile);
+    ServerLog::SetFile(config_.dataDir / kLogFile, config_.logMaxBytes);
   }
   key_ = SdkKey::Resolve(config_.sdkKey, config_.sdkKeyFile, config_.dataDir);
   if (std::error_code error; !std::filesystem::is_directory(config_.contentDir, error)) {
@@ -43,8 +62,11 @@ Server::Server(ServerConfig config) : config_(std::move(config))
                        " does not exist: nothing is published until it does");
   }
   clock_ = std::make_unique<GameClock>(config_.timeScale);
-  database_ = std::make_unique<Database>(config_.dataDir / kDatabaseFile);
+  // A thread holds one connection at a time: one each for the workers and the hashing
+  // pool, and a few for the start and the tests' own look-ups, so no request waits for one.
+  database_ = Database::Open(DatabaseUrl(config_), WorkerCount(config_.workers) + HashThreads(config_.hashThreads) + 4);
   accounts_ = std::make_unique<AccountStore>(*database_, config_.passwordCost);
+  throttle_ = std::make_unique<LoginThrottle>(*database_, config_.loginDelayMillis);
   content_ = std::make_unique<ContentFolder>(config_.contentDir, config_.platform);
 
   AddService([](const ServiceContext& context) { return std::make_unique<BaseUrlService>(context.baseUrl); });
@@ -73,47 +95,56 @@ void Server::Start()
   if (context_) {
     throw std::logic_error("the server is started once");
   }
-  port_ = config_.port == 0 ? http_.bind_to_any_port(kHost)
-                            : (http_.bind_to_port(kHost, config_.port) ? config_.port : -1);
-  if (port_ <= 0) {
-    throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(config_.port));
-  }
-  context_ = std::make_unique<ServiceContext>(
-      ServiceContext{config_, BaseUrl(), key_.key, *database_, *clock_, *accounts_, *content_});
+  HttpServer::Options options;
+  options.host = config_.host;
+  options.port = config_.port;
+  options.workers = WorkerCount(config_.workers);
+  options.maxPerAddress = config_.maxConnectionsPerAddress;
+  options.requestTimeout = std::chrono::milliseconds(config_.requestTimeoutMillis);
+  options.keepAliveTimeout = std::chrono::milliseconds(config_.keepAliveTimeoutMillis);
+  options.limits.maxBodyBytes = kMaxBodyBytes;
+  options.refusal = &Router::TransportRefusal;
   router_ = std::make_unique<Router>();
+  router_->TrustProxy(config_.trustedProxy);
+  http_ = std::make_unique<HttpServer>(options, [this](HttpRequest request, HttpServer::Responder respond) {
+    router_->Dispatch(request, respond);
+  });
+  port_ = http_->Bind();
+  hasher_ = std::make_unique<PasswordHasher>(HashThreads(config_.hashThreads), config_.hashQueue,
+                                             std::chrono::milliseconds(config_.hashWaitMillis));
+  context_ = std::make_unique<ServiceContext>(ServiceContext{config_, BaseUrl(), key_.key, *database_, *clock_,
+                                                             *accounts_, *content_, *hasher_, *throttle_});
   for (const ServiceFactory& factory : factories_) {
     services_.push_back(factory(*context_));
     services_.back()->Register(*router_);
   }
-  // A kept-alive connection holds its worker until this time-out once the server stops.
-  http_.set_keep_alive_timeout(1);
-  http_.set_payload_max_length(kMaxBodyBytes);
-  router_->Install(http_);
-  thread_ = std::thread([this] { http_.listen_after_bind(); });
-  for (int attempt = 0; attempt < 1000 && !http_.is_running(); ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (!http_.is_running()) {
-    Stop();
-    throw std::runtime_error("the server did not start listening");
-  }
-  ServerLog::Info("listening on " + BaseUrl() + " (SDK key from " + key_.origin + ", time scale " +
-                  std::to_string(config_.timeScale) + ")");
+  http_->Start();
+  running_ = true;
+  ServerLog::Info("listening on " + config_.host + ":" + std::to_string(port_) + " as " + BaseUrl() +
+                  " (SDK key from " + key_.origin + ", time scale " + std::to_string(config_.timeScale) + ")");
 }
 
 void Server::Stop()
 {
-  if (!thread_.joinable()) {
+  if (!running_) {
     return;
   }
-  http_.stop();
-  thread_.join();
+  running_ = false;
+  // The logins waiting for a hash are told busy first; the HTTP server then answers what is
+  // in flight, those refusals included, and closes.
+  hasher_->Stop();
+  http_->Stop();
   ServerLog::Info("stopped");
 }
 
 std::string Server::BaseUrl() const
 {
-  return "http://" + std::string(kHost) + ":" + std::to_string(port_);
+  std::string url = config_.publicUrl.empty() ? "http://" + config_.host + ":" + std::to_string(port_)
+                                              : config_.publicUrl;
+  while (!url.empty() && url.back() == '/') {
+    url.pop_back();
+  }
+  return url;
 }
 
 }  // namespace server

@@ -1,17 +1,14 @@
 #pragma once
 // The whole back end in one object: the database, the SDK key, the game clock, the router
-// and the services, on one HTTP server bound to 127.0.0.1. The constructor opens what it
-// needs (and throws std::runtime_error / DatabaseError when it cannot); Start binds and
-// listens on a thread of its own (the HTTP library's worker pool answers requests); Stop,
-// or the destructor, ends it and joins. Other modules (the game rules) plug in by adding a
-// service factory before Start, and read the shared parts through the accessors.
-#include <httplib.h>
-
+// and the services, on one HTTP server bound to 127.0.0.1 (or the configured host). The
+// constructor opens what it needs (and throws std::runtime_error / DatabaseError when it
+// cannot); Start binds and starts the HTTP loop, its workers and the password hashing pool;
+// Stop, or the destructor, ends them and joins. Other modules (the game rules) plug in by
+// adding a service factory before Start, and read the shared parts through the accessors.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "server/ServerConfig.h"
@@ -23,6 +20,9 @@ class AccountStore;
 class ContentFolder;
 class Database;
 class GameClock;
+class HttpServer;
+class LoginThrottle;
+class PasswordHasher;
 class Router;
 class Service;
 struct ServiceContext;
@@ -42,7 +42,8 @@ public:
   void Start();
   void Stop();
 
-  // The bound port (after Start) and "http://127.0.0.1:<port>".
+  // The bound port (after Start) and the address clients reach it at ("http://HOST:PORT",
+  // or the configured public address).
   int Port() const { return port_; }
   std::string BaseUrl() const;
   // Where the SDK key came from (never the key itself).
@@ -60,12 +61,14 @@ private:
   std::unique_ptr<GameClock> clock_;
   std::unique_ptr<AccountStore> accounts_;
   std::unique_ptr<ContentFolder> content_;
+  std::unique_ptr<LoginThrottle> throttle_;
+  std::unique_ptr<PasswordHasher> hasher_;
   std::unique_ptr<ServiceContext> context_;
   std::unique_ptr<Router> router_;
   std::vector<ServiceFactory> factories_;
   std::vector<std::unique_ptr<Service>> services_;
-  httplib::Server http_;
-  std::thread thread_;
+  std::unique_ptr<HttpServer> http_;
+  bool running_ = false;
   int port_ = 0;
 };
 

@@ -12,10 +12,13 @@ class AccountStore;
 class ContentFolder;
 class Database;
 class GameClock;
+class LoginThrottle;
+class PasswordHasher;
 
 struct ServiceContext {
   const ServerConfig& config;
-  // "http://127.0.0.1:<port>", without a final slash.
+  // The address clients reach the server at ("http://127.0.0.1:<port>" or the load
+  // balancer's public address), without a final slash.
   std::string baseUrl;
   // The SDK key every SDK page checks; a secret (never log it).
   std::string sdkKey;
@@ -23,6 +26,9 @@ struct ServiceContext {
   GameClock& clock;
   AccountStore& accounts;
   const ContentFolder& content;
+  // Every password hash of a request runs here (DeferredReply routes), never on a worker.
+  PasswordHasher& hasher;
+  LoginThrottle& throttle;
 
   // Where the content folder is served: baseUrl + "/content/".
   std::string ContentUrl() const { return baseUrl + "/content/"; }

@@ -58,10 +58,38 @@ int main(int argc, char** argv)
                  "Page the Facebook share offers; empty hides the Facebook entry");
   app.add_option("--share-picture-url", config.sharePictureUrl, "Picture shown with the Facebook share");
   app.add_option("--update-url", config.updateUrl, "Store page of the client package, for the update prompt");
+  app.add_option("--host", config.host,
+                 "Address to listen on (127.0.0.1; another address only behind a load balancer)")
+      ->default_val("127.0.0.1");
+  app.add_option("--public-url", config.publicUrl,
+                 "Address the clients reach this server at (the load balancer's), e.g. https://game.example");
+  app.add_option("--database", config.databaseUrl,
+                 "Database: sqlite:PATH (default sqlite:DATA/lumo.sqlite) or postgresql://...");
+  app.add_option("--workers", config.workers, "Request worker threads (0: one per core, at least 4)");
+  app.add_option("--max-connections-per-address", config.maxConnectionsPerAddress,
+                 "Connections one client address may hold (0: no limit; raise it behind a proxy)");
+  app.add_option("--request-timeout-ms", config.requestTimeoutMillis,
+                 "A request must arrive whole within this time of its first byte");
+  app.add_option("--keep-alive-timeout-ms", config.keepAliveTimeoutMillis, "An idle connection is closed after this");
+  app.add_option("--trusted-proxy", config.trustedProxy,
+                 "Address of a reverse proxy whose X-Forwarded-For header names the client");
+  app.add_option("--hash-threads", config.hashThreads,
+                 "Password hashing threads (0: by core count, at most 3; each hash takes 64 MiB)");
+  app.add_option("--hash-queue", config.hashQueue, "Logins that may wait for hashing; more are told busy");
+  app.add_option("--hash-wait-ms", config.hashWaitMillis, "A login that waited longer for hashing is told busy");
+  app.add_option("--login-delay-ms", config.loginDelayMillis,
+                 "Wait after a failed login, doubled with each further failure (0: off)");
+  app.add_option("--log-max-bytes", config.logMaxBytes, "server.log is rotated when it would pass this size");
+  std::string cost = "interactive";
+  app.add_option("--password-cost", cost,
+                 "interactive (the default) or minimum: cheap hashes for load tests only, never for players")
+      ->check(CLI::IsMember({"interactive", "minimum"}));
   std::filesystem::path portFile;
   app.add_option("--port-file", portFile, "Also write the port to FILE once the server listens");
   app.add_flag("--log-file", config.logToFile, "Also write the log to DATA/server.log");
   CLI11_PARSE(app, argc, argv);
+  config.passwordCost =
+      cost == "minimum" ? server::Crypto::PasswordCost::Minimum : server::Crypto::PasswordCost::Interactive;
 
   // SIGINT and SIGTERM are taken by sigwait below, on this thread only: block them before
   // the server's threads start, so that they inherit the mask.

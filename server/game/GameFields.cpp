@@ -14,22 +14,49 @@ bool IsAsciiAlnum(char c)
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The length of the UTF-8 sequence that starts with `lead`, 0 for a byte that cannot lead.
-std::size_t SequenceLength(unsigned char lead)
+// Decodes one UTF-8 character at `text[at]`: its code point and length, or none for
+// anything that is not the one shortest form of a scalar value (overlong forms, surrogates,
+// values above U+10FFFF, stray or missing continuation bytes).
+std::optional<std::pair<char32_t, std::size_t>> DecodeOne(std::string_view text, std::size_t at)
 {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  char32_t point = 0;
   if (lead < 0x80) {
-    return 1;
+    return std::pair{static_cast<char32_t>(lead), std::size_t{1}};
   }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    return 2;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    point = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    point = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    point = lead & 0x07;
+  } else {
+    return std::nullopt;
   }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    return 3;
+  if (at + length > text.size()) {
+    return std::nullopt;
   }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    return 4;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    point = (point << 6) | (next & 0x3F);
   }
-  return 0;
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < kShortest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return std::pair{point, length};
+}
+
+bool IsControl(char32_t point)
+{
+  return point < 0x20 || (point >= 0x7F && point <= 0x9F);
 }
 
 }  // namespace
@@ -84,18 +111,12 @@ bool GameFields::IsPetName(std::string_view name)
   std::size_t characters = 0;
   bool blank = true;
   for (std::size_t i = 0; i < name.size();) {
-    const auto lead = static_cast<unsigned char>(name[i]);
-    const std::size_t length = SequenceLength(lead);
-    if (length == 0 || i + length > name.size() || lead < 0x20 || lead == 0x7F) {
+    const auto decoded = DecodeOne(name, i);
+    if (!decoded || IsControl(decoded->first)) {
       return false;
     }
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) {
-        return false;
-      }
-    }
-    blank = blank && lead == ' ';
-    i += length;
+    blank = blank && decoded->first == U' ';
+    i += decoded->second;
     ++characters;
   }
   return characters >= 1 && characters <= kMaxPetNameCharacters && !blank;

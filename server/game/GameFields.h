@@ -24,7 +24,8 @@ public:
   static std::vector<int> FarmIds(std::string_view text);
   // "<account id>:<session>" → the id and the session (a view into `text`).
   static std::optional<std::pair<std::int64_t, std::string_view>> AccessToken(std::string_view text);
-  // 1 to kMaxPetNameCharacters characters of valid UTF-8, no control character, not only blanks.
+  // 1 to kMaxPetNameCharacters characters of valid UTF-8 (shortest forms of scalar values
+  // only), no control character (C0, DEL, C1), not only blanks.
   static bool IsPetName(std::string_view name);
   // An e-mail-like account name of 6 to 64 characters.
   static bool IsMailName(std::string_view name);

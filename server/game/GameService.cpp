@@ -11,6 +11,8 @@
 #include "server/Database.h"
 #include "server/DatabaseError.h"
 #include "server/Form.h"
+#include "server/LoginThrottle.h"
+#include "server/PasswordHasher.h"
 #include "server/GameClock.h"
 #include "server/RequestError.h"
 #include "server/Router.h"
@@ -61,6 +63,10 @@ std::string OptionalField(const Form& form, std::string_view name)
   return value;
 }
 
+// The register reply's "id" of a request not decided (busy, wait after failed attempts, a
+// malformed form, a failure): the client then shows errMsg.
+constexpr int kRegisterNotDecided = 3;
+
 nlohmann::json RegisterReply(int id)
 {
   if (id == 0) {
@@ -89,18 +95,22 @@ int RequireTemplate(const Form& form, const GameTables::Data& tables)
 }  // namespace
 
 GameService::GameService(const ServiceContext& context, std::uint64_t seed)
-    : context_(context), store_(context.database), tables_(context.content), seed_(seed)
+    : context_(context),
+      store_(context.database),
+      tables_(context.content),
+      seed_(seed),
+      decoyHash_(Crypto::HashPassword(Crypto::RandomHex(16), context.config.passwordCost))
 {
+  // A game session opened with an SDK session must not outlive it: a password change ends
+  // the SDK sessions because someone else may hold one.
+  context_.accounts.OnSessionsEnded([this](std::int64_t account) { store_.EndSdkSession(account); });
 }
 
 void GameService::Register(Router& router)
 {
   const std::pair<const char*, Handler> routes[] = {
-      {"/login", &GameService::VisitorOrNamedLogin},
       {"/validtoken", &GameService::TokenLogin},
       {"/Login.php", &GameService::SdkLogin},
-      {"/registerStroe", &GameService::RegisterName},
-      {"/bindUser", &GameService::BindVisitor},
       {"/TravelUpdate.php", &GameService::TravelUpdate},
       {"/BabyBagPush.php", &GameService::BagPush},
       {"/BabyBagPop.php", &GameService::BagPop},
@@ -114,6 +124,17 @@ void GameService::Register(Router& router)
   };
   for (const auto& [path, handler] : routes) {
     router.Add(Router::kPost, path, [this, handler](const Request& request) { return (this->*handler)(request.form); });
+  }
+  // These hash passwords: they finish on the password hashing pool.
+  const std::pair<const char*, DeferredHandler> hashing[] = {
+      {"/login", &GameService::VisitorOrNamedLogin},
+      {"/registerStroe", &GameService::RegisterName},
+      {"/bindUser", &GameService::BindVisitor},
+  };
+  for (const auto& [path, handler] : hashing) {
+    router.AddDeferred(Router::kPost, path, [this, handler](const Request& request, const DeferredReply& reply) {
+      (this->*handler)(request, reply);
+    });
   }
 }
 
@@ -135,15 +156,26 @@ std::int64_t GameService::RequirePlayer(const Form& form) const
 
 // ---- logins ----
 
-nlohmann::json GameService::VisitorOrNamedLogin(const Form& form)
+void GameService::VisitorOrNamedLogin(const Request& request, const DeferredReply& reply)
 {
-  const bool visitor = form.Get("visitor") == "1";
-  const std::string& user = Field(form, "usr");
-  const std::string& password = Field(form, "pwd");
+  const Form& form = request.form;
+  const auto kind = form.Get("visitor") == "1" ? GameStore::Kind::kVisitor : GameStore::Kind::kNamed;
+  const std::string user = Field(form, "usr");
+  const std::string password = Field(form, "pwd");
   const std::string device = OptionalField(form, "device");
   const std::string versionName = OptionalField(form, "versionName");
-  return EnterGame(visitor ? GameStore::Kind::kVisitor : GameStore::Kind::kNamed, user, password, device,
-                   versionName);
+  const std::string account = ThrottleKey(kind, user);
+  const std::string address = request.address;
+  context_.throttle.Check(account, address);
+  context_.hasher.Run(reply, [=, this] {
+    return context_.throttle.Attempt(account, address,
+                                     [&] { return EnterGame(kind, user, password, device, versionName); });
+  });
+}
+
+std::string GameService::ThrottleKey(GameStore::Kind kind, std::string_view login)
+{
+  return (kind == GameStore::Kind::kVisitor ? "visitor:" : "named:") + std::string(login);
 }
 
 nlohmann::json GameService::TokenLogin(const Form& form)
@@ -241,41 +273,67 @@ std::int64_t GameService::MakePlayer(const GameStore::NewPlayer& fresh, const Ga
   return id;
 }
 
-nlohmann::json GameService::RegisterName(const Form& form)
+void GameService::RegisterName(const Request& request, const DeferredReply& reply)
 {
-  const std::string& user = Field(form, "usr");
-  const std::string& password = Field(form, "pwd");
+  reply.AddToRefusals({{"id", kRegisterNotDecided}});
+  const std::string user = Field(request.form, "usr");
+  const std::string password = Field(request.form, "pwd");
   if (!GameFields::IsMailName(user) || !GameFields::IsAccountPassword(password)) {
-    return RegisterReply(2);
+    reply.Answer([] { return RegisterReply(2); });
+    return;
   }
   const auto tables = tables_.Current();
-  GameStore::NewPlayer fresh;
-  fresh.kind = GameStore::Kind::kNamed;
-  fresh.loginKey = user;
-  fresh.name = user;
-  fresh.passwordHash = Crypto::HashPassword(password, context_.config.passwordCost);
-  try {
-    MakePlayer(fresh, *tables);
-  } catch (const ConstraintError&) {
-    return RegisterReply(1);
-  }
-  return RegisterReply(0);
+  context_.hasher.Run(reply, [=, this] {
+    GameStore::NewPlayer fresh;
+    fresh.kind = GameStore::Kind::kNamed;
+    fresh.loginKey = user;
+    fresh.name = user;
+    fresh.passwordHash = Crypto::HashPassword(password, context_.config.passwordCost);
+    try {
+      MakePlayer(fresh, *tables);
+    } catch (const ConstraintError&) {
+      return RegisterReply(1);
+    }
+    return RegisterReply(0);
+  });
 }
 
-nlohmann::json GameService::BindVisitor(const Form& form)
+void GameService::BindVisitor(const Request& request, const DeferredReply& reply)
 {
-  const std::string& user = Field(form, "usr");
-  const std::string& password = Field(form, "pwd");
-  const std::string& device = Field(form, "uniqueId");
+  reply.AddToRefusals({{"id", kRegisterNotDecided}});
+  const Form& form = request.form;
+  const std::string user = Field(form, "usr");
+  const std::string password = Field(form, "pwd");
+  const std::string device = Field(form, "uniqueId");
+  // The device id travels in the clear with every request of the device, so it proves
+  // nothing: the bind must also carry the visitor's own password.
+  const std::string proof = OptionalField(form, kVisitorProofField);
   if (!GameFields::IsMailName(user) || !GameFields::IsAccountPassword(password)) {
-    return RegisterReply(2);
+    reply.Answer([] { return RegisterReply(2); });
+    return;
   }
-  const std::string hash = Crypto::HashPassword(password, context_.config.passwordCost);
-  try {
-    return RegisterReply(store_.BindVisitor(device, user, hash) ? 0 : 2);
-  } catch (const ConstraintError&) {
-    return RegisterReply(1);
-  }
+  const std::string account = ThrottleKey(GameStore::Kind::kVisitor, device);
+  const std::string address = request.address;
+  context_.throttle.Check(account, address);
+  context_.hasher.Run(reply, [=, this] {
+    const auto visitor = store_.FindLogin(GameStore::Kind::kVisitor, device);
+    const auto visitorHash = visitor ? store_.PasswordHash(*visitor) : std::nullopt;
+    // Verified even without a visitor, so that a refusal takes as long either way.
+    const bool proven = Crypto::VerifyPassword(visitorHash.value_or(decoyHash_), proof);
+    if (!visitorHash || proof.empty() || !proven) {
+      context_.throttle.RecordFailure(account, address);
+      nlohmann::json refused = RegisterReply(2);
+      refused["errCode"] = static_cast<int>(ErrorCode::kWrongPassword);
+      refused["errMsg"] = "This device's visitor could not be bound.";
+      return refused;
+    }
+    const std::string hash = Crypto::HashPassword(password, context_.config.passwordCost);
+    try {
+      return RegisterReply(store_.BindVisitor(*visitor, user, hash) ? 0 : 2);
+    } catch (const ConstraintError&) {
+      return RegisterReply(1);
+    }
+  });
 }
 
 // ---- the player's state ----
@@ -365,9 +423,21 @@ nlohmann::json GameService::StateReply(std::int64_t playerId, const std::string&
 
 nlohmann::json GameService::TravelUpdate(const Form& form)
 {
-  const std::int64_t player = RequirePlayer(form);
   const auto tables = tables_.Current();
+  std::int64_t player = 0;
   nlohmann::json reply;
+  // Most polls change nothing: they are answered from a reader connection beside the writer,
+  // and only a poll that moves the journey on or reports a change takes the writer.
+  context_.database.Read([&] {
+    player = RequirePlayer(form);
+    const auto found = store_.Find(player);
+    if (found && found->seenTravel == found->inTravel && !TravelCycle(store_, *tables, seed_).IsDue(player, Now())) {
+      reply = StateReply(player, form.Get("session"), *tables, false);
+    }
+  });
+  if (!reply.is_null()) {
+    return reply;
+  }
   context_.database.Transaction([&] {
     TravelCycle(store_, *tables, seed_).Advance(player, Now());
     // The refresh carries no new session: the client keeps the one of its login.

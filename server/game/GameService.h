@@ -9,10 +9,13 @@
 // is one database transaction).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "server/DeferredReply.h"
+#include "server/Request.h"
 #include "server/Service.h"
 #include "server/ServiceContext.h"
 #include "server/game/GameStore.h"
@@ -25,18 +28,22 @@ class Form;
 class GameService : public Service {
 public:
   static constexpr std::uint64_t kDefaultSeed = 0x6c756d6f;
+  // The field of /bindUser that proves the bind comes from the visitor: its password.
+  static constexpr const char* kVisitorProofField = "visitorPwd";
 
   explicit GameService(const ServiceContext& context, std::uint64_t seed = kDefaultSeed);
   void Register(Router& router) override;
 
 private:
   using Handler = nlohmann::json (GameService::*)(const Form&);
+  using DeferredHandler = void (GameService::*)(const Request&, const DeferredReply&);
 
-  nlohmann::json VisitorOrNamedLogin(const Form& form);
+  // These hash passwords: they finish on the password hashing pool.
+  void VisitorOrNamedLogin(const Request& request, const DeferredReply& reply);
+  void RegisterName(const Request& request, const DeferredReply& reply);
+  void BindVisitor(const Request& request, const DeferredReply& reply);
   nlohmann::json TokenLogin(const Form& form);
   nlohmann::json SdkLogin(const Form& form);
-  nlohmann::json RegisterName(const Form& form);
-  nlohmann::json BindVisitor(const Form& form);
   nlohmann::json TravelUpdate(const Form& form);
   nlohmann::json BagPush(const Form& form);
   nlohmann::json BagPop(const Form& form);
@@ -59,11 +66,15 @@ private:
                             bool login);
   nlohmann::json Place(const Form& form, GameStore::Place place, bool push);
   std::int64_t Now() const;
+  // The failed-login counter of a visitor (by device) or a named player.
+  static std::string ThrottleKey(GameStore::Kind kind, std::string_view login);
 
   const ServiceContext& context_;
   GameStore store_;
   GameTables tables_;
   std::uint64_t seed_;
+  // Compared against when a device has no visitor, so that a refusal takes as long either way.
+  std::string decoyHash_;
 };
 
 }  // namespace server

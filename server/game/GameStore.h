@@ -83,13 +83,15 @@ public:
   std::optional<std::int64_t> FindLogin(Kind kind, std::string_view loginKey) const;
   std::optional<std::string> PasswordHash(std::int64_t player) const;
   std::optional<Player> Find(std::int64_t player) const;
-  // Turns a device's visitor into a named player; false when the device has no visitor.
+  // Turns the visitor `player` into a named player; false when it is no visitor (any more).
   // Throws ConstraintError when the name is taken.
-  bool BindVisitor(std::string_view device, std::string_view name, std::string_view passwordHash);
+  bool BindVisitor(std::int64_t player, std::string_view name, std::string_view passwordHash);
 
   // A fresh session (ending the previous one) valid for `seconds`; returns the token.
   std::string OpenSession(std::int64_t player, std::int64_t now, std::int64_t seconds);
   bool CheckSession(std::int64_t player, std::string_view token, std::int64_t now) const;
+  // Ends the game session of the player that logs in with this SDK account.
+  void EndSdkSession(std::int64_t sdkAccount);
   void NoteLogin(std::int64_t player, std::string_view device, std::string_view versionName, std::int64_t now);
 
   void SetDiamond(std::int64_t player, std::int64_t diamond);

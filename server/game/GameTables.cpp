@@ -59,6 +59,14 @@ GameTables::GameTables(const ContentFolder& content) : content_(content) {}
 
 std::shared_ptr<const GameTables::Data> GameTables::Current() const
 {
+  {
+    // The content folder is looked at again at most once per kRecheck: a poll must not scan
+    // the folder, and a publication still shows within a second.
+    std::lock_guard lock(mutex_);
+    if (loaded_ && std::chrono::steady_clock::now() - checked_ < kRecheck) {
+      return loaded_;
+    }
+  }
   std::string id;
   try {
     id = content_.Current().tableVersionId;
@@ -68,6 +76,7 @@ std::shared_ptr<const GameTables::Data> GameTables::Current() const
   }
   std::lock_guard lock(mutex_);
   if (loaded_ && id == loadedId_) {
+    checked_ = std::chrono::steady_clock::now();
     return loaded_;
   }
   const auto file = content_.Find("XML/" + id + ".zip");
@@ -79,6 +88,7 @@ std::shared_ptr<const GameTables::Data> GameTables::Current() const
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     loaded_ = FromArchive(std::as_bytes(std::span(bytes)));
     loadedId_ = id;
+    checked_ = std::chrono::steady_clock::now();
     return loaded_;
   } catch (const std::exception& failure) {
     ServerLog::Error(std::string("game tables: ") + failure.what());

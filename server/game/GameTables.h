@@ -3,9 +3,10 @@
 // (constantTemplate row 103), the travel points and the postcard templates. They come from
 // the published table archive (content folder XML/<id>.zip, the same archive the client
 // loads), read once per table version id and shared as an immutable snapshot; a new
-// publication is picked up by the next request. Current() throws RequestError
+// publication is picked up within kRecheck. Current() throws RequestError
 // (kNoGameData) when nothing is published or the archive cannot be read (logged).
 // Thread-safe.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -44,6 +45,8 @@ public:
   static constexpr int kTreasure = 7;
   static constexpr int kSpecialty = 8;
 
+  static constexpr std::chrono::milliseconds kRecheck{1000};
+
   explicit GameTables(const ContentFolder& content);
 
   std::shared_ptr<const Data> Current() const;
@@ -55,6 +58,7 @@ private:
   mutable std::mutex mutex_;
   mutable std::string loadedId_;
   mutable std::shared_ptr<const Data> loaded_;
+  mutable std::chrono::steady_clock::time_point checked_;
 };
 
 }  // namespace server

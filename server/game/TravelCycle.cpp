@@ -61,6 +61,20 @@ void TravelCycle::Advance(std::int64_t playerId, std::int64_t now)
   }
 }
 
+bool TravelCycle::IsDue(std::int64_t playerId, std::int64_t now) const
+{
+  const auto player = store_.Find(playerId);
+  if (!player) {
+    return true;  // Advance reports it
+  }
+  if (!player->inTravel) {
+    return now >= player->homeSince + kHomeSeconds && BagHoldsFood(playerId);
+  }
+  const auto journey = store_.FindJourney(playerId);
+  return !journey || journey->legsDone >= static_cast<int>(journey->legEnds.size()) ||
+         journey->legEnds[static_cast<std::size_t>(journey->legsDone)] <= now;
+}
+
 TravelCycle::Leg TravelCycle::CurrentLeg(const GameStore::Journey& journey)
 {
   const int last = static_cast<int>(journey.legEnds.size()) - 1;

@@ -8,7 +8,7 @@ namespace {
 
 class ContentServicesTest : public ServerFixture {};
 
-TEST_F(ContentServicesTest, BaseUrlServiceNamesThisServer)
+TEST_P(ContentServicesTest, BaseUrlServiceNamesThisServer)
 {
   Start();
   const auto result = Get("/lumo/GetBaseUrl.php?ForceLoginServerEnum=2&platEnum=1&MyRunTime=2&versionCode=0");
@@ -17,7 +17,7 @@ TEST_F(ContentServicesTest, BaseUrlServiceNamesThisServer)
   EXPECT_EQ(reply["url"], nlohmann::json::array({Backend().BaseUrl()}));
 }
 
-TEST_F(ContentServicesTest, VersionServiceRefusesWhileNothingIsPublished)
+TEST_P(ContentServicesTest, VersionServiceRefusesWhileNothingIsPublished)
 {
   Start();
   auto reply = Post("/NextVersion.php", {{"type", "0"}, {"version", "1.9.0"}});
@@ -30,7 +30,7 @@ TEST_F(ContentServicesTest, VersionServiceRefusesWhileNothingIsPublished)
   EXPECT_EQ(reply["errCode"], Code(server::ErrorCode::kNothingPublished));
 }
 
-TEST_F(ContentServicesTest, VersionServiceAnswersTheNewestReadablePublication)
+TEST_P(ContentServicesTest, VersionServiceAnswersTheNewestReadablePublication)
 {
   Publish(1900000, "11");
   Publish(1900003, "12");
@@ -53,7 +53,7 @@ TEST_F(ContentServicesTest, VersionServiceAnswersTheNewestReadablePublication)
   }
 }
 
-TEST_F(ContentServicesTest, ContentFilesAreServedWithRunsOfSlashesFolded)
+TEST_P(ContentServicesTest, ContentFilesAreServedWithRunsOfSlashesFolded)
 {
   Publish(1900000, "12");
   std::string archive(300 * 1024, '\0');
@@ -77,7 +77,7 @@ TEST_F(ContentServicesTest, ContentFilesAreServedWithRunsOfSlashesFolded)
   EXPECT_EQ(result->body, "pet,100,1900000,0");
 }
 
-TEST_F(ContentServicesTest, OnlyFilesInsideTheContentFolderAreServed)
+TEST_P(ContentServicesTest, OnlyFilesInsideTheContentFolderAreServed)
 {
   WriteFile(ContentDir() / ".hidden", "no");
   WriteFile(Folder() / "outside.txt", "secret");
@@ -91,13 +91,35 @@ TEST_F(ContentServicesTest, OnlyFilesInsideTheContentFolderAreServed)
   }
 }
 
-TEST_F(ContentServicesTest, UnknownPagesAreRefusedWithAReply)
+TEST_P(ContentServicesTest, LinksAreServedOnlyWhenTheirRealPathIsInside)
+{
+  WriteFile(Folder() / "data" / "hashes.txt", "password hashes");
+  WriteFile(ContentDir() / "XML" / "12.zip", "archive");
+  std::filesystem::create_directory_symlink(Folder() / "data", ContentDir() / "data");
+  std::filesystem::create_symlink(Folder() / "data" / "hashes.txt", ContentDir() / "db.zip");
+  std::filesystem::create_symlink(ContentDir() / "XML" / "12.zip", ContentDir() / "latest.zip");
+  Start();
+  for (const char* path : {"/content/data/hashes.txt", "/content/data/lumo.sqlite", "/content/db.zip"}) {
+    const auto result = Get(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 404) << path;
+    EXPECT_EQ(result->body.find("password"), std::string::npos) << path;
+  }
+  const auto inside = Get("/content/latest.zip");
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->status, 200);
+  EXPECT_EQ(inside->body, "archive");
+}
+
+TEST_P(ContentServicesTest, UnknownPagesAreRefusedWithAReply)
 {
   Start();
   const auto reply = Post("/NoSuchPage.php", {});
   EXPECT_EQ(reply["errCode"], Code(server::ErrorCode::kUnknownPage));
   EXPECT_FALSE(reply["errMsg"].get<std::string>().empty());
 }
+
+LUMO_ON_EVERY_STORE(ContentServicesTest);
 
 }  // namespace
 }  // namespace lumo::test

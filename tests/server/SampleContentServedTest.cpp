@@ -11,7 +11,7 @@ namespace {
 
 class SampleContentServedTest : public ServerFixture {};
 
-TEST_F(SampleContentServedTest, VersionServiceAnnouncesTheSampleAndItsFilesAreServed)
+TEST_P(SampleContentServedTest, VersionServiceAnnouncesTheSampleAndItsFilesAreServed)
 {
   const auto published = packer::SampleContent::Publish(SourceDir() / "data", ContentDir());
   Start();
@@ -37,6 +37,8 @@ TEST_F(SampleContentServedTest, VersionServiceAnnouncesTheSampleAndItsFilesAreSe
     EXPECT_EQ(got->body, ReadFile(ContentDir() / list)) << list;
   }
 }
+
+LUMO_ON_EVERY_STORE(SampleContentServedTest);
 
 }  // namespace
 }  // namespace lumo::test

@@ -9,7 +9,13 @@ namespace {
 
 class SdkAccountPagesTest : public ServerFixture {
 protected:
-  void SetUp() override { Start(); }
+  void SetUp() override
+  {
+    ServerFixture::SetUp();
+    if (!IsSkipped()) {
+      Start();
+    }
+  }
 
   nlohmann::json Register(const std::string& name, const std::string& password,
                           const std::string& device = "device-1")
@@ -33,7 +39,7 @@ const char* const kEveryPage[] = {
     "/sdk/RoleEnter.php", "/sdk/RoleLvUp.php",
 };
 
-TEST_F(SdkAccountPagesTest, EveryPageRefusesAMissingOrWrongKeyBeforeAnythingElse)
+TEST_P(SdkAccountPagesTest, EveryPageRefusesAMissingOrWrongKeyBeforeAnythingElse)
 {
   for (const char* page : kEveryPage) {
     Fields wrong = Sdk({});
@@ -49,7 +55,7 @@ TEST_F(SdkAccountPagesTest, EveryPageRefusesAMissingOrWrongKeyBeforeAnythingElse
   EXPECT_EQ(Post("/sdk/Init.php", Sdk({}))["errCode"], 0);
 }
 
-TEST_F(SdkAccountPagesTest, BaseUrlPageAndInitAnswerWhatTheSdkReads)
+TEST_P(SdkAccountPagesTest, BaseUrlPageAndInitAnswerWhatTheSdkReads)
 {
   const auto base = Post("/GetSdkBaseUrl.php", Sdk({}));
   EXPECT_EQ(base["errCode"], 0);
@@ -65,7 +71,7 @@ TEST_F(SdkAccountPagesTest, BaseUrlPageAndInitAnswerWhatTheSdkReads)
       << "no device id";
 }
 
-TEST_F(SdkAccountPagesTest, GuestLoginKeepsOneAccountPerDevice)
+TEST_P(SdkAccountPagesTest, GuestLoginKeepsOneAccountPerDevice)
 {
   const auto first = Guest("phone-a");
   const auto again = Guest("phone-a");
@@ -81,7 +87,7 @@ TEST_F(SdkAccountPagesTest, GuestLoginKeepsOneAccountPerDevice)
   EXPECT_TRUE(Backend().Accounts().CheckSession(id, again["session"].get<std::string>()));
 }
 
-TEST_F(SdkAccountPagesTest, RegisteredAccountsLogInWithTheirPasswordOnly)
+TEST_P(SdkAccountPagesTest, RegisteredAccountsLogInWithTheirPasswordOnly)
 {
   const auto made = Register("traveller", "paw-print-7");
   ASSERT_EQ(made["errCode"], 0);
@@ -111,7 +117,7 @@ TEST_F(SdkAccountPagesTest, RegisteredAccountsLogInWithTheirPasswordOnly)
             Code(server::ErrorCode::kWrongPassword));
 }
 
-TEST_F(SdkAccountPagesTest, RegistrationRefusesNamesAndPasswordsOutsideTheRules)
+TEST_P(SdkAccountPagesTest, RegistrationRefusesNamesAndPasswordsOutsideTheRules)
 {
   using server::ErrorCode;
   struct Case {
@@ -143,7 +149,7 @@ TEST_F(SdkAccountPagesTest, RegistrationRefusesNamesAndPasswordsOutsideTheRules)
   }
 }
 
-TEST_F(SdkAccountPagesTest, BindingTurnsTheDevicesGuestIntoANamedAccount)
+TEST_P(SdkAccountPagesTest, BindingTurnsTheDevicesGuestIntoANamedAccount)
 {
   const auto guest = Guest("phone-a");
   EXPECT_EQ(
@@ -163,7 +169,7 @@ TEST_F(SdkAccountPagesTest, BindingTurnsTheDevicesGuestIntoANamedAccount)
       Code(server::ErrorCode::kNameTaken));
 }
 
-TEST_F(SdkAccountPagesTest, FacebookLoginAndBindUseTheUsersId)
+TEST_P(SdkAccountPagesTest, FacebookLoginAndBindUseTheUsersId)
 {
   const std::string user = R"({"id":"4242","name":"Pat"})";
   const auto first =
@@ -195,7 +201,7 @@ TEST_F(SdkAccountPagesTest, FacebookLoginAndBindUseTheUsersId)
   EXPECT_EQ(bound["tIsBind"], "1");
 }
 
-TEST_F(SdkAccountPagesTest, PasswordChangeNeedsTheOldPasswordAndEndsSessions)
+TEST_P(SdkAccountPagesTest, PasswordChangeNeedsTheOldPasswordAndEndsSessions)
 {
   const auto made = Register("changer", "first-pass");
   const auto id = std::stoll(made["tAccountId"].get<std::string>());
@@ -210,7 +216,7 @@ TEST_F(SdkAccountPagesTest, PasswordChangeNeedsTheOldPasswordAndEndsSessions)
   EXPECT_EQ(PasswordLogin("changer", "second-pass")["errCode"], 0);
 }
 
-TEST_F(SdkAccountPagesTest, OutsideChannelConfirmationsAreRefusedClearly)
+TEST_P(SdkAccountPagesTest, OutsideChannelConfirmationsAreRefusedClearly)
 {
   Fields fields = Sdk({{"tChannelId", "channel-user"}, {"tSession", "channel-session"}, {"tLoginType", "1"}});
   fields["tChannel"] = "2";
@@ -218,6 +224,8 @@ TEST_F(SdkAccountPagesTest, OutsideChannelConfirmationsAreRefusedClearly)
   EXPECT_EQ(reply["errCode"], Code(server::ErrorCode::kChannelUnsupported));
   EXPECT_FALSE(reply["errMsg"].get<std::string>().empty());
 }
+
+LUMO_ON_EVERY_STORE(SdkAccountPagesTest);
 
 }  // namespace
 }  // namespace lumo::test

@@ -1,7 +1,5 @@
 // The SDK pages that act for a logged-in account: Facebook rewards, rating, pay orders and
 // role reports, through HTTP.
-#include <sqlite3.h>
-
 #include <string>
 
 #include "server/ServerFixture.h"
@@ -13,6 +11,10 @@ class SdkPlayerPagesTest : public ServerFixture {
 protected:
   void SetUp() override
   {
+    ServerFixture::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
     Config().shareUrl = "http://127.0.0.1:1/share";
     Start();
     const auto login = Post("/sdk/QuickLogin.php", Sdk({}, "phone-a"));
@@ -29,22 +31,12 @@ protected:
     return Sdk(own, device);
   }
 
-  int CountRows(const std::string& table)
-  {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((Config().dataDir / "lumo.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &statement, nullptr);
-    const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return count;
-  }
+  int CountRows(const std::string& table) { return std::stoi(StoreRows("SELECT COUNT(*) FROM " + table).at(0)); }
 
   std::string accountId_;
 };
 
-TEST_F(SdkPlayerPagesTest, AccountPagesNeedALiveSessionOfThatAccountOnTheDevice)
+TEST_P(SdkPlayerPagesTest, AccountPagesNeedALiveSessionOfThatAccountOnTheDevice)
 {
   const char* const pages[] = {"/sdk/FBInfo.php",       "/sdk/FBShare.php",      "/sdk/FBInvite.php",
                                "/sdk/FiveStarInfo.php", "/sdk/FiveStarOpen.php", "/sdk/PayReq.php",
@@ -65,7 +57,7 @@ TEST_F(SdkPlayerPagesTest, AccountPagesNeedALiveSessionOfThatAccountOnTheDevice)
   }
 }
 
-TEST_F(SdkPlayerPagesTest, FirstShareEarnsTheRewardOnce)
+TEST_P(SdkPlayerPagesTest, FirstShareEarnsTheRewardOnce)
 {
   auto info = Post("/sdk/FBInfo.php", Role({}));
   ASSERT_EQ(info["errCode"], 0);
@@ -87,7 +79,7 @@ TEST_F(SdkPlayerPagesTest, FirstShareEarnsTheRewardOnce)
   EXPECT_EQ(info["fbShowData"]["tShareNum"], 2);
 }
 
-TEST_F(SdkPlayerPagesTest, InvitesCountDistinctFriendsAndRemindOnANewGoal)
+TEST_P(SdkPlayerPagesTest, InvitesCountDistinctFriendsAndRemindOnANewGoal)
 {
   const auto invite = [&](const std::string& friends) {
     return Post("/sdk/FBInvite.php", Role({{"tInviteFriend", friends}}));
@@ -112,7 +104,7 @@ TEST_F(SdkPlayerPagesTest, InvitesCountDistinctFriendsAndRemindOnANewGoal)
   EXPECT_EQ(Post("/sdk/FBInfo.php", Role({}))["fbInviteData"]["invateNum"], "5");
 }
 
-TEST_F(SdkPlayerPagesTest, RatingPromptStopsOnceOpened)
+TEST_P(SdkPlayerPagesTest, RatingPromptStopsOnceOpened)
 {
   auto info = Post("/sdk/FiveStarInfo.php", Role({}));
   EXPECT_EQ(info["isNeedShow"], 1);
@@ -127,7 +119,7 @@ TEST_F(SdkPlayerPagesTest, RatingPromptStopsOnceOpened)
   EXPECT_EQ(Post("/sdk/FiveStarInfo.php", otherServer)["isNeedShow"], 1);
 }
 
-TEST_F(SdkPlayerPagesTest, PayRequestsRecordAnOrderAndNameTheProduct)
+TEST_P(SdkPlayerPagesTest, PayRequestsRecordAnOrderAndNameTheProduct)
 {
   const Fields order{{"tExtra1", "1t900t3"}, {"tTime", "1700000000000"}, {"tPayChannel", "7"},
                      {"tStageId", "3"},      {"tNickName", "Pat"},       {"tLv", "1"}};
@@ -150,7 +142,7 @@ TEST_F(SdkPlayerPagesTest, PayRequestsRecordAnOrderAndNameTheProduct)
   EXPECT_EQ(CountRows("sdk_orders"), 2);
 }
 
-TEST_F(SdkPlayerPagesTest, RoleReportsAreKeptAndLevelsFollow)
+TEST_P(SdkPlayerPagesTest, RoleReportsAreKeptAndLevelsFollow)
 {
   const Fields levelUp{{"tLv", "10"}, {"tUserId", "900"}};
   EXPECT_EQ(Post("/sdk/RoleLvUp.php", Sdk(levelUp, "phone-a"))["errCode"],
@@ -166,6 +158,8 @@ TEST_F(SdkPlayerPagesTest, RoleReportsAreKeptAndLevelsFollow)
   EXPECT_EQ(Post("/sdk/RoleLvUp.php", Sdk({{"tUserId", "900"}}, "phone-a"))["errCode"],
             Code(server::ErrorCode::kBadField));
 }
+
+LUMO_ON_EVERY_STORE(SdkPlayerPagesTest);
 
 }  // namespace
 }  // namespace lumo::test

@@ -1,7 +1,10 @@
 #include "server/ServerFixture.h"
 
 #include "server/Crypto.h"
+#include "server/Database.h"
+#include "server/PostgresCluster.h"
 #include "server/ServerLog.h"
+#include "server/Statement.h"
 
 namespace lumo::test {
 
@@ -11,7 +14,14 @@ ServerFixture::ServerFixture() : key_(server::Crypto::RandomHex(16))
   config_.contentDir = folder_ / "content";
   config_.sdkKey = key_;
   config_.passwordCost = server::Crypto::PasswordCost::Minimum;
+  // Tests that are not about slowing down password guessing try wrong passwords freely.
+  config_.loginDelayMillis = 0;
   std::filesystem::create_directories(config_.contentDir);
+  if (GetParam() == TestStore::kPostgres) {
+    if (PostgresCluster* cluster = PostgresCluster::Shared(skipReason_)) {
+      config_.databaseUrl = cluster->NewDatabase();
+    }
+  }
   server::ServerLog::SetStandardError(false);
   listener_ = server::ServerLog::AddListener([this](server::ServerLog::Level, const std::string& line) {
     std::lock_guard lock(logMutex_);
@@ -25,6 +35,13 @@ ServerFixture::~ServerFixture()
   server_.reset();
   server::ServerLog::RemoveListener(listener_);
   server::ServerLog::SetStandardError(true);
+}
+
+void ServerFixture::SetUp()
+{
+  if (!skipReason_.empty()) {
+    GTEST_SKIP() << skipReason_;
+  }
 }
 
 void ServerFixture::Start()
@@ -81,6 +98,36 @@ std::vector<std::string> ServerFixture::LogLines()
 {
   std::lock_guard lock(logMutex_);
   return log_;
+}
+
+
+std::string ServerFixture::StoredBytes()
+{
+  if (config_.databaseUrl.empty()) {
+    std::string bytes;
+    for (const char* file : {"lumo.sqlite", "lumo.sqlite-wal", "lumo.sqlite-shm"}) {
+      if (std::filesystem::exists(config_.dataDir / file)) {
+        bytes += ReadFile(config_.dataDir / file);
+      }
+    }
+    return bytes;
+  }
+  std::string rows;
+  for (const std::string& table : StoreRows("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                            "'public' ORDER BY table_name")) {
+    rows += PostgresCluster::Query(config_.databaseUrl, "SELECT CAST(t AS TEXT) FROM " + table + " t");
+  }
+  return rows;
+}
+
+std::vector<std::string> ServerFixture::StoreRows(const std::string& sql)
+{
+  server::Statement statement(server_->GetDatabase(), sql);
+  std::vector<std::string> rows;
+  while (statement.Step()) {
+    rows.push_back(statement.Text(0));
+  }
+  return rows;
 }
 
 }  // namespace lumo::test

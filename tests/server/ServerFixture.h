@@ -2,7 +2,10 @@
 // A back end started in-process on a free loopback port, on a temporary data and content
 // folder, with a random SDK key and cheap password hashing; an HTTP client to it; and the
 // server's log captured (kept off standard error). Sdk() builds an SDK page's form with
-// the ten common fields.
+// the ten common fields. The store is the test's parameter (TestStore.h): SQLite in the data
+// folder, or a fresh database of the process's PostgreSQL cluster; a fixture that overrides
+// SetUp calls ServerFixture::SetUp first and stops when the test IsSkipped() (no PostgreSQL
+// installed).
 #include <httplib.h>
 
 #include <map>
@@ -16,6 +19,7 @@
 
 #include "server/ErrorCode.h"
 #include "server/Server.h"
+#include "server/TestStore.h"
 #include "support/TestSupport.h"
 
 namespace lumo::test {
@@ -28,10 +32,12 @@ inline int Code(server::ErrorCode code)
   return static_cast<int>(code);
 }
 
-class ServerFixture : public ::testing::Test {
+class ServerFixture : public ::testing::TestWithParam<TestStore> {
 protected:
   ServerFixture();
   ~ServerFixture() override;
+
+  void SetUp() override;
 
   // Starts the server (tests may publish content or change Config() first).
   void Start();
@@ -50,6 +56,10 @@ protected:
   // Publishes version `number` for Android with a one-entry list, and the table id.
   void Publish(int number, const std::string& tableId);
   std::vector<std::string> LogLines();
+  // What the store holds: the SQLite file's bytes, or every row of every table as text.
+  std::string StoredBytes();
+  // Runs `sql` on the back end's own store (after Start); the first column of each row.
+  std::vector<std::string> StoreRows(const std::string& sql);
 
 private:
   TempDir folder_;
@@ -60,6 +70,7 @@ private:
   std::mutex logMutex_;
   std::vector<std::string> log_;
   int listener_ = 0;
+  std::string skipReason_;
 };
 
 }  // namespace lumo::test

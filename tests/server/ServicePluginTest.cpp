@@ -40,7 +40,7 @@ private:
 
 class ServicePluginTest : public ServerFixture {};
 
-TEST_F(ServicePluginTest, AnAddedServiceIsRoutedWithTheSharedAccounts)
+TEST_P(ServicePluginTest, AnAddedServiceIsRoutedWithTheSharedAccounts)
 {
   server::Server withGame(Config());
   withGame.AddService(
@@ -75,7 +75,7 @@ TEST_F(ServicePluginTest, AnAddedServiceIsRoutedWithTheSharedAccounts)
   EXPECT_TRUE(logged);
 }
 
-TEST_F(ServicePluginTest, APathRegisteredTwiceStopsTheStart)
+TEST_P(ServicePluginTest, APathRegisteredTwiceStopsTheStart)
 {
   server::Server twice(Config());
   twice.AddService(
@@ -85,7 +85,7 @@ TEST_F(ServicePluginTest, APathRegisteredTwiceStopsTheStart)
   EXPECT_THROW(twice.Start(), std::logic_error);
 }
 
-TEST_F(ServicePluginTest, ConcurrentLoginsShareTheOneConnectionSafely)
+TEST_P(ServicePluginTest, ConcurrentLoginsShareTheOneConnectionSafely)
 {
   Start();
   constexpr int kThreads = 8;
@@ -110,6 +110,8 @@ TEST_F(ServicePluginTest, ConcurrentLoginsShareTheOneConnectionSafely)
   }
   EXPECT_EQ(succeeded, kThreads * kLoginsEach);
 }
+
+LUMO_ON_EVERY_STORE(ServicePluginTest);
 
 }  // namespace
 }  // namespace lumo::test

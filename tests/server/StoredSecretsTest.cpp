@@ -9,18 +9,7 @@ namespace {
 
 class StoredSecretsTest : public ServerFixture {};
 
-std::string DatabaseBytes(const std::filesystem::path& dataDir)
-{
-  std::string bytes;
-  for (const char* file : {"lumo.sqlite", "lumo.sqlite-wal", "lumo.sqlite-shm"}) {
-    if (std::filesystem::exists(dataDir / file)) {
-      bytes += ReadFile(dataDir / file);
-    }
-  }
-  return bytes;
-}
-
-TEST_F(StoredSecretsTest, DatabaseAndLogHoldNoPasswordSessionOrKey)
+TEST_P(StoredSecretsTest, DatabaseAndLogHoldNoPasswordSessionOrKey)
 {
   Config().logToFile = true;
   Start();
@@ -46,7 +35,7 @@ TEST_F(StoredSecretsTest, DatabaseAndLogHoldNoPasswordSessionOrKey)
   const std::string dataDir = Config().dataDir.string();
   Backend().Stop();
 
-  const std::string bytes = DatabaseBytes(Config().dataDir);
+  const std::string bytes = StoredBytes();
   ASSERT_NE(bytes.find("keeper"), std::string::npos) << "the account should be on disk";
   const std::string log = ReadFile(Config().dataDir / "server.log");
   ASSERT_FALSE(log.empty());
@@ -61,10 +50,14 @@ TEST_F(StoredSecretsTest, DatabaseAndLogHoldNoPasswordSessionOrKey)
   }
   EXPECT_EQ(log.find(token), std::string::npos) << "the Facebook token in the log file";
   EXPECT_EQ(captured.find(token), std::string::npos) << "the Facebook token in the log";
-  const auto mode = std::filesystem::status(Config().dataDir / "lumo.sqlite").permissions();
-  EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-            std::filesystem::perms::none);
+  if (GetParam() == TestStore::kSqlite) {
+    const auto mode = std::filesystem::status(Config().dataDir / "lumo.sqlite").permissions();
+    EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+  }
 }
+
+LUMO_ON_EVERY_STORE(StoredSecretsTest);
 
 }  // namespace
 }  // namespace lumo::test

@@ -256,8 +256,12 @@ void GameUILogin::Regist(const std::string& name)
   NetWorkManager* network = NetWorkManager::instance();
   network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUILogin::RegistReceive));
   if (name == "Bind") {
-    network->SendHttp(NetData::basicUrl + NetPath::kBindUser,
-                      {{"usr", user}, {"pwd", password}, {"uniqueId", DeviceId()}});
+    // The device id alone proves nothing (every request of the device carries it): the
+    // visitor's own password shows that the bind comes from the visitor.
+    network->SendHttp(NetData::basicUrl + NetPath::kBindUser, {{"usr", user},
+                                                               {"pwd", password},
+                                                               {"uniqueId", DeviceId()},
+                                                               {"visitorPwd", VisitorPassword()}});
   } else {
     network->SendHttp(NetData::basicUrl + NetPath::kRegisterStore, {{"usr", user}, {"pwd", password}});
   }
@@ -294,6 +298,11 @@ void GameUILogin::RegistReceive(const EventArgs& objs)
       Login();
       break;
     default:
+      // Not decided, e.g. the server was busy or asks to wait after failed attempts: its own
+      // words, so that the player knows to try again (nothing when it gave none).
+      if (!reply.errMsg.empty()) {
+        GameYTools::ShowHead(reply.errMsg, false);
+      }
       break;
   }
 }

@@ -21,5 +21,9 @@ RegisterData RegisterData::Parse(std::string_view body)
   const auto value = id->get<std::int64_t>();
   // Out of int range is no known answer; it reads as one that changes nothing.
   data.id = value < INT32_MIN || value > INT32_MAX ? -1 : static_cast<int>(value);
+  const auto message = json.find("errMsg");
+  if (message != json.end() && message->is_string()) {
+    data.errMsg = message->get<std::string>();
+  }
   return data;
 }

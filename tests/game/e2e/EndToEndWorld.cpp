@@ -66,6 +66,7 @@ EndToEndWorld::EndToEndWorld(const std::function<void(server::ServerConfig&)>& c
   config.contentDir = SampleContent();
   config.sdkKey = sdkKey_;
   config.passwordCost = server::Crypto::PasswordCost::Minimum;
+  config.loginDelayMillis = 0;  // the tests type wrong passwords on purpose
   if (configure) {
     configure(config);
   }

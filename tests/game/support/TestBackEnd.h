@@ -16,6 +16,7 @@ inline server::ServerConfig TestBackEndConfig(const std::filesystem::path& dir)
   config.contentDir = dir / "content";
   config.sdkKey = server::Crypto::RandomHex(16);
   config.passwordCost = server::Crypto::PasswordCost::Minimum;
+  config.loginDelayMillis = 0;  // the tests type wrong passwords on purpose
   return config;
 }
 

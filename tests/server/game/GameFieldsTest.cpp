@@ -40,8 +40,36 @@ TEST(GameFieldsTest, NamesAndPasswords)
   EXPECT_TRUE(GameFields::IsPetName("Pip"));
   EXPECT_TRUE(GameFields::IsPetName("\xE5\xB0\x8F\xE7\x8B\x97"));  // two characters
   EXPECT_TRUE(GameFields::IsPetName("abcdefghijkl"));
-  for (const char* bad : {"", "  ", "abcdefghijklm", "a\tb", "\x7F", "\xC3", "\xC0\x80", "\xED", "\xF5\x80\x80\x80"}) {
-    EXPECT_FALSE(GameFields::IsPetName(bad)) << bad;
+  // The last character of each range is still a name.
+  EXPECT_TRUE(GameFields::IsPetName("\xC2\xA0x"));          // U+00A0, just above C1
+  EXPECT_TRUE(GameFields::IsPetName("\xED\x9F\xBF"));      // U+D7FF, just below the surrogates
+  EXPECT_TRUE(GameFields::IsPetName("\xF4\x8F\xBF\xBF"));  // U+10FFFF
+  struct Bad {
+    const char* name;
+    const char* why;
+  };
+  const Bad bads[] = {
+      {"", "empty"},
+      {"  ", "only blanks"},
+      {"abcdefghijklm", "13 characters"},
+      {"a\tb", "C0 control"},
+      {"\x7F", "DEL"},
+      {"a\xC2\x85" "b", "C1 control U+0085"},
+      {"\xC2\x9F", "C1 control U+009F"},
+      {"\xC3", "cut sequence"},
+      {"\xC0\x80", "overlong NUL"},
+      {"\xC1\xBF", "overlong two bytes"},
+      {"\xE0\x80\xAF", "overlong three bytes"},
+      {"\xF0\x8F\xBF\xBF", "overlong four bytes"},
+      {"\xED", "cut surrogate"},
+      {"\xED\xA0\x80", "high surrogate U+D800"},
+      {"\xED\xBF\xBF", "low surrogate U+DFFF"},
+      {"\xF4\x90\x80\x80", "above U+10FFFF"},
+      {"\xF5\x80\x80\x80", "lead byte past F4"},
+      {"\x80" "a", "stray continuation"},
+  };
+  for (const Bad& bad : bads) {
+    EXPECT_FALSE(GameFields::IsPetName(bad.name)) << bad.why;
   }
   EXPECT_TRUE(GameFields::IsMailName("a@b.cd"));
   for (const char* bad : {"ab.cde", "@b.cde", "a@b@c.de", "a@bcde.", "a b@c.de", "a@bcde"}) {

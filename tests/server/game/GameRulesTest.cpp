@@ -1,9 +1,11 @@
 // The game's refusals and the rules of the bag, desk, shop, clovers, rename, postcards and
 // logins, through the HTTP interface.
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/startup/login/RegisterData.h"
 #include "server/game/GameServerFixture.h"
 
 namespace lumo::test {
@@ -13,7 +15,13 @@ namespace rule = server::gameerror;
 
 class GameRulesTest : public GameServerFixture {
 protected:
-  void SetUp() override { StartGame(); }
+  void SetUp() override
+  {
+    GameServerFixture::SetUp();
+    if (!IsSkipped()) {
+      StartGame();
+    }
+  }
 
   // The errCode of a reply; a refusal must come with a message for the player.
   int Answer(const std::string& path, const Fields& fields)
@@ -31,7 +39,7 @@ int C(server::ErrorCode code)
   return static_cast<int>(code);
 }
 
-TEST_F(GameRulesTest, EveryGameEndpointRefusesAWrongSession)
+TEST_P(GameRulesTest, EveryGameEndpointRefusesAWrongSession)
 {
   const Player player = Visitor("device-s");
   const Player other = Visitor("device-o");
@@ -58,7 +66,7 @@ TEST_F(GameRulesTest, EveryGameEndpointRefusesAWrongSession)
   EXPECT_EQ(Answer("/TravelUpdate.php?", Common(again)), 0);
 }
 
-TEST_F(GameRulesTest, BagAndDeskMoves)
+TEST_P(GameRulesTest, BagAndDeskMoves)
 {
   const Player player = Visitor("device-b");
   struct Case {
@@ -95,7 +103,7 @@ TEST_F(GameRulesTest, BagAndDeskMoves)
   }
 }
 
-TEST_F(GameRulesTest, ShopChargesTheTablePriceAndRefusesWithoutDiamonds)
+TEST_P(GameRulesTest, ShopChargesTheTablePriceAndRefusesWithoutDiamonds)
 {
   const Player player = Visitor("device-shop");
   auto buy = [&](const char* id) { return GamePost("/ItemBuy.php?", Common(player, {{"templateId", id}, {"count", "1"}})); };
@@ -118,7 +126,7 @@ TEST_F(GameRulesTest, ShopChargesTheTablePriceAndRefusesWithoutDiamonds)
   EXPECT_EQ(Update(player).account->diamond, "0");
 }
 
-TEST_F(GameRulesTest, HarvestPaysRipeCloversOnly)
+TEST_P(GameRulesTest, HarvestPaysRipeCloversOnly)
 {
   nlohmann::json raw;
   const Player player = Visitor("device-farm", &raw);
@@ -146,7 +154,7 @@ TEST_F(GameRulesTest, HarvestPaysRipeCloversOnly)
   EXPECT_EQ(none["now_diamond"], 106);
 }
 
-TEST_F(GameRulesTest, RenameAndPostcardRemoval)
+TEST_P(GameRulesTest, RenameAndPostcardRemoval)
 {
   const Player player = Visitor("device-r");
   EXPECT_EQ(Answer("/RenameBaby.php?", Common(player, {{"name", "Pip \xE5\xB0\x8F"}})), 0);
@@ -166,7 +174,7 @@ TEST_F(GameRulesTest, RenameAndPostcardRemoval)
   EXPECT_EQ(Update(player).postCard->size(), back.postCard->size() - 1);
 }
 
-TEST_F(GameRulesTest, RegisterBindAndNamedLogin)
+TEST_P(GameRulesTest, RegisterBindAndNamedLogin)
 {
   auto reg = [&](const char* path, Fields fields) { return GamePost(path, fields).value("id", -1); };
   EXPECT_EQ(reg("/registerStroe", {{"usr", "ann@example.org"}, {"pwd", "abc123"}}), 0);
@@ -179,14 +187,50 @@ TEST_F(GameRulesTest, RegisterBindAndNamedLogin)
 
   // Binding turns the device's visitor into a named player with the same state.
   const Player visitor = Visitor("device-v");
-  EXPECT_EQ(reg("/bindUser", {{"usr", "ann@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-v"}}), 1);
-  EXPECT_EQ(reg("/bindUser", {{"usr", "cy@example.org"}, {"pwd", "abc123"}, {"uniqueId", "no-such"}}), 2);
-  EXPECT_EQ(reg("/bindUser", {{"usr", "cy@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-v"}}), 0);
+  const auto bind = [&](const char* user, const char* device) {
+    return reg("/bindUser", {{"usr", user}, {"pwd", "abc123"}, {"uniqueId", device}, {"visitorPwd", kVisitorPwd}});
+  };
+  EXPECT_EQ(bind("ann@example.org", "device-v"), 1);
+  EXPECT_EQ(bind("cy@example.org", "no-such"), 2);
+  EXPECT_EQ(bind("cy@example.org", "device-v"), 0);
   const auto named = GamePost("/login", {{"usr", "cy@example.org"}, {"pwd", "abc123"}});
   EXPECT_EQ(LoginData::Parse(named.dump()).account->id, visitor.accountId);
+  EXPECT_EQ(bind("dan@example.org", "device-v"), 2) << "a bound visitor is bound once";
 }
 
-TEST_F(GameRulesTest, SdkLoginsNeedALiveSdkSession)
+TEST_P(GameRulesTest, OnlyTheVisitorItselfCanBindItsProgress)
+{
+  const Player victim = Visitor("device-victim");
+  ASSERT_EQ(Answer("/ItemBuy.php?", Common(victim, {{"templateId", "1101"}, {"count", "1"}})), 0);
+  Visitor("device-other");
+  // Whoever saw the device id (every request of the device carries it) tries to take over.
+  const std::pair<const char*, std::optional<std::string>> attempts[] = {
+      {"no proof", std::nullopt},
+      {"empty proof", ""},
+      {"a guessed password", "visit2"},
+      {"the password and a blank", std::string(kVisitorPwd) + " "},
+  };
+  for (const auto& [what, proof] : attempts) {
+    Fields fields = {{"usr", "thief@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-victim"}};
+    if (proof) {
+      fields["visitorPwd"] = *proof;
+    }
+    const auto reply = GamePost("/bindUser", fields);
+    EXPECT_EQ(reply.value("id", -1), 2) << what;
+    EXPECT_NE(reply.value("errCode", 0), 0) << what;
+  }
+  EXPECT_EQ(Answer("/login", {{"usr", "thief@example.org"}, {"pwd", "abc123"}}), C(server::ErrorCode::kWrongPassword));
+  // The visitor keeps its progress and can still bind with its own password.
+  nlohmann::json raw;
+  Visitor("device-victim", &raw);
+  EXPECT_EQ(LoginData::Parse(raw.dump()).account->diamond, "90");
+  EXPECT_EQ(GamePost("/bindUser", {{"usr", "owner@example.org"}, {"pwd", "abc123"}, {"uniqueId", "device-victim"},
+                                  {"visitorPwd", kVisitorPwd}})
+                .value("id", -1),
+            0);
+}
+
+TEST_P(GameRulesTest, SdkLoginsNeedALiveSdkSession)
 {
   const auto guest = GamePost("/sdk/QuickLogin.php", Sdk({}, "device-sdk"));
   ASSERT_EQ(guest["errCode"], 0) << guest.dump();
@@ -219,7 +263,32 @@ TEST_F(GameRulesTest, SdkLoginsNeedALiveSdkSession)
   }
 }
 
-TEST_F(GameRulesTest, ConcurrentFirstLoginsOfADeviceMakeOnePlayer)
+TEST_P(GameRulesTest, APasswordChangeEndsTheGameSessionsOfTheSdkAccount)
+{
+  const std::string password = "Clover-77";
+  const auto made = GamePost("/sdk/Login.php", Sdk({{"tChannelId", "keeper"}, {"tPwd", password}, {"tLoginType", "2"}}));
+  ASSERT_EQ(made["errCode"], 0) << made.dump();
+  const std::string account = made["tAccountId"];
+  const auto viaSdk = GamePost("/Login.php", Sdk({{"platId", account}, {"session", made["session"]}, {"deviceId", "device-1"}}));
+  ASSERT_EQ(viaSdk["errCode"], 0) << viaSdk.dump();
+  const Player player{viaSdk["account"]["id"], viaSdk["account"]["session"]};
+  ASSERT_EQ(Answer("/TravelUpdate.php?", Common(player)), 0);
+
+  // Whoever holds a session of the account (the reason for a password change) loses it,
+  // the game session it opened included.
+  ASSERT_EQ(GamePost("/sdk/ChangePwd.php", Sdk({{"tSrcPwd", password}, {"tNowPwd", "Clover-88"}, {"tChannelId", "keeper"}}))["errCode"],
+            0);
+  EXPECT_EQ(Answer("/TravelUpdate.php?", Common(player)), C(server::ErrorCode::kNoSession));
+  EXPECT_EQ(Answer("/ItemBuy.php?", Common(player, {{"templateId", "1101"}, {"count", "1"}})),
+            C(server::ErrorCode::kNoSession));
+  // A visitor's game session is not the SDK account's and stays.
+  const Player visitor = Visitor("device-2");
+  ASSERT_EQ(GamePost("/sdk/ChangePwd.php", Sdk({{"tSrcPwd", "Clover-88"}, {"tNowPwd", "Clover-99"}, {"tChannelId", "keeper"}}))["errCode"],
+            0);
+  EXPECT_EQ(Answer("/TravelUpdate.php?", Common(visitor)), 0);
+}
+
+TEST_P(GameRulesTest, ConcurrentFirstLoginsOfADeviceMakeOnePlayer)
 {
   constexpr int kLogins = 8;
   std::vector<std::string> ids(kLogins);
@@ -245,7 +314,7 @@ TEST_F(GameRulesTest, ConcurrentFirstLoginsOfADeviceMakeOnePlayer)
   }
 }
 
-TEST_F(GameRulesTest, LogShowsNoSecret)
+TEST_P(GameRulesTest, LogShowsNoSecret)
 {
   nlohmann::json raw;
   const Player player = Visitor("device-log", &raw);
@@ -256,6 +325,43 @@ TEST_F(GameRulesTest, LogShowsNoSecret)
     EXPECT_EQ(line.find("visit1"), std::string::npos) << line;
   }
 }
+
+// A register or bind request the server does not decide (busy, wait after failed attempts,
+// a malformed form) still answers the "id" the client reads, with the words it then shows.
+class RegisterNotDecidedTest : public GameServerFixture {};
+
+TEST_P(RegisterNotDecidedTest, BusyAndThrottledRepliesCarryAnIdAndTheirMessage)
+{
+  Config().hashQueue = 0;  // no hash is ever queued: every one is refused busy
+  StartGame();
+  const Fields form = {{"usr", "ann@mail.org"}, {"pwd", "abc123"}, {"uniqueId", "device-n"}, {"visitorPwd", kVisitorPwd}};
+  for (const char* path : {"/registerStroe", "/bindUser"}) {
+    const auto busy = GamePost(path, form);
+    EXPECT_EQ(busy["errCode"], C(server::ErrorCode::kBusy)) << path << busy.dump();
+    const RegisterData read = RegisterData::Parse(busy.dump());
+    EXPECT_EQ(read.id, 3) << path;
+    EXPECT_EQ(read.errMsg, "The server is busy. Please try again.") << path;
+    const auto malformed = GamePost(path, {{"usr", "ann@mail.org"}});
+    EXPECT_EQ(malformed["errCode"], C(server::ErrorCode::kBadField)) << path;
+    EXPECT_EQ(RegisterData::Parse(malformed.dump()).id, 3) << path;
+  }
+}
+
+TEST_P(RegisterNotDecidedTest, ABindThatMustWaitSaysSo)
+{
+  Config().loginDelayMillis = 10 * 60 * 1000;
+  StartGame();
+  Fields form = {{"usr", "ann@mail.org"}, {"pwd", "abc123"}, {"uniqueId", "device-w"}, {"visitorPwd", "guess01"}};
+  EXPECT_EQ(GamePost("/bindUser", form)["id"], 2) << "no visitor, no proof: refused";
+  const auto wait = GamePost("/bindUser", form);
+  EXPECT_EQ(wait["errCode"], C(server::ErrorCode::kTooManyAttempts)) << wait.dump();
+  const RegisterData read = RegisterData::Parse(wait.dump());
+  EXPECT_EQ(read.id, 3);
+  EXPECT_NE(read.errMsg.find("Please wait"), std::string::npos) << read.errMsg;
+}
+
+LUMO_ON_EVERY_STORE(RegisterNotDecidedTest);
+LUMO_ON_EVERY_STORE(GameRulesTest);
 
 }  // namespace
 }  // namespace lumo::test

@@ -17,7 +17,7 @@ GameServerFixture::~GameServerFixture()
   game_.reset();
 }
 
-void GameServerFixture::StartGame(std::uint64_t seed)
+void GameServerFixture::PublishTables()
 {
   std::vector<content::TableArchive::Entry> entries;
   for (const char* name : {"itemTemplate", "constantTemplate", "pointTemplate", "PostcardTemplate"}) {
@@ -27,6 +27,11 @@ void GameServerFixture::StartGame(std::uint64_t seed)
   WriteFile(ContentDir() / "XML" / "7.zip",
             std::string(reinterpret_cast<const char*>(archive.data()), archive.size()));
   Publish(1900000, "7");
+}
+
+void GameServerFixture::StartGame(std::uint64_t seed)
+{
+  PublishTables();
   game_ = std::make_unique<server::Server>(Config());
   game_->AddService([seed](const server::ServiceContext& context) {
     return std::make_unique<server::GameService>(context, seed);
@@ -52,7 +57,7 @@ nlohmann::json GameServerFixture::GamePost(const std::string& path, const Fields
 GameServerFixture::Player GameServerFixture::Visitor(const std::string& device, nlohmann::json* reply)
 {
   const auto login = GamePost("/login", {{"usr", device},
-                                         {"pwd", "visit1"},
+                                         {"pwd", kVisitorPwd},
                                          {"visitor", "1"},
                                          {"device", device},
                                          {"versionName", "1.0"},

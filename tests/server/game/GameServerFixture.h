@@ -23,11 +23,16 @@ protected:
     std::string session;
   };
 
+  // The visitor password of every visitor the fixture logs in.
+  static constexpr const char* kVisitorPwd = "visit1";
+
   GameServerFixture();
   ~GameServerFixture() override;
 
   // Publishes the tables and starts the server with the game service.
   void StartGame(std::uint64_t seed = 7);
+  // Publishes data/tables as table archive 7 of version 1900000.
+  void PublishTables();
   server::Server& Game() { return *game_; }
 
   nlohmann::json GamePost(const std::string& path, const Fields& fields);

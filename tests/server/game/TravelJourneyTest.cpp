@@ -15,7 +15,13 @@ using server::TravelCycle;
 
 class TravelJourneyTest : public GameServerFixture {
 protected:
-  void SetUp() override { StartGame(); }
+  void SetUp() override
+  {
+    GameServerFixture::SetUp();
+    if (!IsSkipped()) {
+      StartGame();
+    }
+  }
 };
 
 std::vector<int> Points(const std::string& path)
@@ -37,7 +43,7 @@ std::map<int, int> Counts(const std::vector<int>& ids)
   return counts;
 }
 
-TEST_F(TravelJourneyTest, NewVisitorGetsTheStartingKit)
+TEST_P(TravelJourneyTest, NewVisitorGetsTheStartingKit)
 {
   nlohmann::json raw;
   Visitor("device-a", &raw);
@@ -60,7 +66,7 @@ TEST_F(TravelJourneyTest, NewVisitorGetsTheStartingKit)
   EXPECT_EQ(wrong["errCode"], Code(server::ErrorCode::kWrongPassword));
 }
 
-TEST_F(TravelJourneyTest, FullJourneyFromPackingToReturn)
+TEST_P(TravelJourneyTest, FullJourneyFromPackingToReturn)
 {
   const Player player = Visitor("device-j");
   // Pack food and a tool; the pet has not been home long enough yet.
@@ -152,7 +158,7 @@ TEST_F(TravelJourneyTest, FullJourneyFromPackingToReturn)
   }
 }
 
-TEST_F(TravelJourneyTest, NoDepartureWithoutFoodAndLateReadersSeeTheSameJourney)
+TEST_P(TravelJourneyTest, NoDepartureWithoutFoodAndLateReadersSeeTheSameJourney)
 {
   const Player tools = Visitor("device-t");
   EXPECT_EQ(GamePost("/BabyBagPush.php", Common(tools, {{"templateId", "1201"}}))["errCode"], 0);
@@ -179,6 +185,8 @@ TEST(TravelCycleSeed, SameSeedSameRoute)
   EXPECT_EQ(first, b());
   EXPECT_NE(first, c());
 }
+
+LUMO_ON_EVERY_STORE(TravelJourneyTest);
 
 }  // namespace
 }  // namespace lumo::test

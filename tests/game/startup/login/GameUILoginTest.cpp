@@ -132,8 +132,10 @@ TEST_F(GameUILoginTest, RegisterAndBindSendTheirFieldsInOrder)
   EXPECT_EQ(bound[0].fields,
             (lumo::test::FormFields{{"usr", "bob@mail.org"},
                                     {"pwd", "xyz789"},
-                                    {"uniqueId", engine::DeviceInfo::Current().uniqueIdentifier}}));
+                                    {"uniqueId", engine::DeviceInfo::Current().uniqueIdentifier},
+                                    {"visitorPwd", kVisitorPassword}}));
   EXPECT_FALSE(log.Contains("xyz789")) << "the password never reaches the log";
+  EXPECT_FALSE(log.Contains(kVisitorPassword)) << "nor the visitor's proof";
 }
 
 TEST_F(GameUILoginTest, RegisterRepliesGiveTheirTipsAndOnlyAnAcceptanceClosesTheForm)
@@ -149,6 +151,9 @@ TEST_F(GameUILoginTest, RegisterRepliesGiveTheirTipsAndOnlyAnAcceptanceClosesThe
       {R"({"id": 1})", 200, {"-41128"}, false},
       {R"({"id": 0})", 200, {"-41127"}, true},
       {R"({"id": 7})", 200, {}, false},
+      // Busy, or wait after failed attempts: the server's words.
+      {R"({"errCode": 15, "errMsg": "The server is busy. Please try again.", "id": 3})", 200,
+       {"The server is busy. Please try again."}, false},
       {"{}", 500, {}, false},
   };
   for (const Case& c : cases) {
@@ -171,6 +176,8 @@ TEST_F(GameUILoginTest, RegisterRepliesGiveTheirTipsAndOnlyAnAcceptanceClosesThe
 TEST_F(GameUILoginTest, RegisterDataReadsOnlyAnObjectWithAnIntegerId)
 {
   EXPECT_EQ(RegisterData::Parse(R"({"id": 2, "errMsg": "x"})").id, 2);
+  EXPECT_EQ(RegisterData::Parse(R"({"id": 3, "errMsg": "wait"})").errMsg, "wait");
+  EXPECT_EQ(RegisterData::Parse(R"({"id": 3, "errMsg": 4})").errMsg, "") << "a message that is no text is none";
   for (const char* bad : {"", "[1]", R"({"id": "0"})", R"({"id": 0.5})", R"({"code": 0})", "{\"id\": 0"}) {
     EXPECT_THROW(RegisterData::Parse(bad), ReplyError) << bad;
   }

@@ -1,51 +1,47 @@
-#include "server/Statement.h"
+#include "server/SqliteStatement.h"
 
-#include "server/Database.h"
+#include "server/DatabaseError.h"
+#include "server/StatementCache.h"
 
 namespace server {
 
-Statement::Statement(Database& db, std::string_view sql) : lock_(db.Mutex()), db_(db.Handle()), sql_(sql)
+SqliteStatement::SqliteStatement(SqliteDatabase& db, std::string_view sql)
+    : lease_(db.Acquire()), db_(lease_.db), sql_(sql)
 {
-  const int code = sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_, nullptr);
-  if (code != SQLITE_OK) {
-    Fail("prepare", code);
-  }
+  statement_ = lease_.cache->Take(sql_);
 }
 
-Statement::~Statement()
+SqliteStatement::~SqliteStatement()
 {
-  sqlite3_finalize(statement_);
+  lease_.cache->Give(sql_, statement_);
 }
 
-Statement& Statement::Bind(int index, std::string_view text)
+void SqliteStatement::Bind(int index, std::string_view text)
 {
   const int code =
       sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   if (code != SQLITE_OK) {
     Fail("bind", code);
   }
-  return *this;
 }
 
-Statement& Statement::Bind(int index, std::int64_t value)
+void SqliteStatement::Bind(int index, std::int64_t value)
 {
   const int code = sqlite3_bind_int64(statement_, index, value);
   if (code != SQLITE_OK) {
     Fail("bind", code);
   }
-  return *this;
 }
 
-Statement& Statement::BindNull(int index)
+void SqliteStatement::BindNull(int index)
 {
   const int code = sqlite3_bind_null(statement_, index);
   if (code != SQLITE_OK) {
     Fail("bind", code);
   }
-  return *this;
 }
 
-bool Statement::Step()
+bool SqliteStatement::Step()
 {
   const int code = sqlite3_step(statement_);
   if (code == SQLITE_ROW) {
@@ -57,18 +53,12 @@ bool Statement::Step()
   Fail("run", code);
 }
 
-void Statement::Run()
-{
-  while (Step()) {
-  }
-}
-
-bool Statement::IsNull(int column) const
+bool SqliteStatement::IsNull(int column) const
 {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-std::string Statement::Text(int column) const
+std::string SqliteStatement::Text(int column) const
 {
   const auto* text = sqlite3_column_text(statement_, column);
   if (text == nullptr) {
@@ -78,25 +68,17 @@ std::string Statement::Text(int column) const
           static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
 }
 
-std::int64_t Statement::Int(int column) const
+std::int64_t SqliteStatement::Int(int column) const
 {
   return sqlite3_column_int64(statement_, column);
 }
 
-std::optional<std::string> Statement::OptionalText(int column) const
-{
-  if (IsNull(column)) {
-    return std::nullopt;
-  }
-  return Text(column);
-}
-
-int Statement::Changes() const
+int SqliteStatement::Changes() const
 {
   return sqlite3_changes(db_);
 }
 
-void Statement::Fail(std::string_view what, int code) const
+void SqliteStatement::Fail(std::string_view what, int code) const
 {
   std::string message = "database " + std::string(what) + " failed (" + sqlite3_errmsg(db_) + ") in: " + sql_;
   if ((code & 0xff) == SQLITE_CONSTRAINT) {
