@@ -230,7 +230,9 @@ TEST_F(UpdateRestartTest, KilledAtRandomMomentsTheUpdateResumesAndStoresOnlyComp
   std::cout << "kill seed " << seed << " (LUMO_KILL_SEED), undisturbed update " << span.count() << " us\n";
   RecordProperty("kill_seed", std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<std::int64_t> moment(0, span.count());
+  // Within the first half of an undisturbed run: a device that was killed before has less
+  // left to do, and a loaded machine runs the kills slower or faster than the calibration.
+  std::uniform_int_distribution<std::int64_t> moment(0, span.count() / 2);
 
   int killedMidway = 0;
   for (int run = 0; run < kRuns; ++run) {
