@@ -19,6 +19,7 @@
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UICenterOnChild.h"
+#include "engine/ui/UICenterOnClick.h"
 #include "engine/ui/UIDragScrollView.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UILabel.h"
@@ -46,6 +47,7 @@ void RegisterEngineComponents()
   registry.Register<UIScrollView>("UIScrollView");
   registry.Register<UIDragScrollView>("UIDragScrollView");
   registry.Register<UICenterOnChild>("UICenterOnChild");
+  registry.Register<UICenterOnClick>("UICenterOnClick");
   registry.Register<SpringPanel>("SpringPanel");
   registry.Register<UIToggle>("UIToggle");
   registry.Register<UIPinchListener>("UIPinchListener");

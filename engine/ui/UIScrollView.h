@@ -1,19 +1,22 @@
 #pragma once
-// Scrolls the content of its panel (the UIPanel on the same object, which should clip) under
-// the panel's clip window. The content is the panel's children; touches reach the view through
-// a UIDragScrollView on the content (or on a backdrop). A drag moves the content with the
-// finger along `movement` ("Horizontal", "Vertical" or "Unrestricted") once it has gone
-// kDragThreshold pixels; from then on that touch's release clicks nothing. On release the
-// content coasts on with the speed of the last tenth of a second (times `momentumAmount`; a
-// drag given all at once has no speed), slowing down, and, with `restrictWithinPanel`, springs
-// back so it covers the window with no gap at the start or the end; content smaller than the
-// window goes back to its start. With a UICenterOnChild below it, the release centres a child
-// instead. While a second touch is down (a pinch) the view holds still.
+// Scrolls the content of its panel (the UIPanel on its object, which should clip) under the
+// panel's window, moved by the drags that UIDragScrollView hands over from the content. It owns
+// only its motion; what it answers are values. Main thread only. Without a panel on its object
+// it logs once and does nothing.
+//
+// The content is the panel's children. A drag moves it with the finger along `movement`
+// ("Horizontal", "Vertical" or "Unrestricted") once it has gone kDragThreshold pixels; from then
+// on that touch's release clicks nothing. On release the content coasts on with the speed of the
+// last tenth of a second (times `momentumAmount`; a drag given all at once has no speed),
+// slowing down, and, with `restrictWithinPanel`, springs back so it covers the window with no gap
+// at the start or the end; content smaller than the window goes back to its start. With a
+// UICenterOnChild below it, the release centres a page instead. While a second touch is down (a
+// pinch) the view holds still.
 //
 // The view moves its panel and the clip offset the other way (SpringPanel::MovePanel): the start
 // is the content's left edge on the window's left edge, its top on the window's top. Without a
 // clip size the content is not kept within anything and the start is where the panel was when
-// the view woke. Without a panel on its object it logs once and does nothing. Main thread only.
+// the view first looked.
 //
 // Template props: "movement", "momentumAmount", "restrictWithinPanel", "springStrength".
 #include <deque>

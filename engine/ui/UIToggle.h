@@ -1,21 +1,24 @@
 #pragma once
-// An on/off widget control. A tap flips it; toggles that share a `group` number (not 0) under
-// the same panel (the nearest UIPanel above them, or the same tree without one) are radio
-// buttons: switching one on switches the others off, and a tap on the one that is on does
-// nothing unless `optionCanBeNone`. `activeSprite` (ref, a child object) shows while it is on.
+// An on/off widget control that a tap flips; toggles that share a `group` under one panel are
+// radio buttons. It keeps the listeners added in code for its lifetime. Main thread only. A
+// listener that throws propagates to whoever set the value (the touch model logs it for a tap).
 //
-// Notifications: each change of the value runs the listeners added in code with (value, toggle)
-// and then the template's `onChange` operation "CLASS.METHOD" (as a button's, see UIButton),
-// which reads the toggle from UIToggle::Current(). When a group switches, the one going off is
-// told first. When the toggle starts (its first frame shown) it announces its value once, on or
-// off, so a screen sets itself up from its toggles; before that, a value set in code is only
-// taken (the group too) and announced at the start. A listener that throws propagates to whoever
-// set the value (the touch model logs it for a tap).
+// Group: toggles with the same `group` number (not 0) under the same panel (the nearest UIPanel
+// above them, or the same tree without one) switch each other off; a tap on the one that is on
+// does nothing unless `optionCanBeNone`. `activeSprite` (ref, a child object) shows while on.
 //
-// The touch area can be switched off (SetTouchEnabled): the toggle then takes no touches, they
-// fall through, and its BoxCollider, if it has one, is switched with it. The value can still be
-// set in code. Template props "value", "group", "optionCanBeNone", "onChange", "touchEnabled";
-// ref "activeSprite". Main thread only.
+// Notifications: each change of the value runs the listeners with (value, toggle) and then the
+// template's `onChange` operation "CLASS.METHOD" (as a button's, see UIButton), which reads the
+// toggle from UIToggle::Current(). When a group switches, the one going off is told first. When
+// the toggle starts (its first frame shown) it announces its value once, on or off, so a screen
+// sets itself up from its toggles; before that, a value set in code is only taken (the group
+// kept) and announced at the start.
+//
+// Touch area: SetTouchEnabled(false) makes the toggle take no touches (they fall through) and
+// switches its BoxCollider, if it has one, with it; the value can still be set in code.
+//
+// Template props "value", "group", "optionCanBeNone", "onChange", "touchEnabled"; ref
+// "activeSprite".
 #include <functional>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/UICenterOnChild.h"
+#include "engine/ui/UICenterOnClick.h"
 #include "engine/ui/UIDragScrollView.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIScrollView.h"
@@ -132,6 +133,30 @@ TEST_F(UICenterOnChildTest, CenterOnGoesToAShownPageAndRefusesTheRest)
   Frames(90);
   EXPECT_NEAR(PanelX(), -800, 0.01);
   EXPECT_EQ(centred.back(), "2");
+}
+
+TEST_F(UICenterOnChildTest, ATapOnAPageCentresItButADragDoesNot)
+{
+  Pages(3);
+  engine::GameObject* cell = engine::GameObject::Create("Cell", grid->gameObject().Child(1));
+  cell->transform().localPosition = {-300, 0, 0};  // at the left edge of page 1
+  Sprite(cell, "Icon", 100, 100);
+  auto* centreOnClick = cell->AddComponent<engine::UICenterOnClick>();
+  cell->AddComponent<engine::UIDragScrollView>();
+  Frames(1);
+  view->MoveRelative({-300, 0, 0});  // page 1's cell now shows at the window's right
+  centred.clear();
+
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, {kCentre.x + 200, kCentre.y});
+  touches.PointerUp(0, {kCentre.x + 200, kCentre.y});
+  Frames(90);
+  EXPECT_EQ(centred, (std::vector<std::string>{"1"})) << "the page the tapped cell is on";
+  EXPECT_NEAR(PanelX(), -800, 0.01);
+
+  EXPECT_FALSE(engine::GameObject::Create("Loose", shop)->AddComponent<engine::UICenterOnClick>()->CenterOnThis());
+  EXPECT_TRUE(log.Contains("is on no page of a pager"));
+  EXPECT_TRUE(centreOnClick->CenterOnThis());
 }
 
 TEST_F(UICenterOnChildTest, NoPagesNoCentring)
