@@ -328,7 +328,7 @@ std::optional<engine::Vector2> TextFrontEnd::TouchPoint(const std::string& comma
     Print(command + ": " + path + " has no place on the screen");
     return std::nullopt;
   }
-  const engine::Vector2 centre = entry->touchRect.Centre();
+  const engine::Vector2 centre = entry->TouchCentre();
   if (!entry->clip.Contains(centre)) {
     Print(command + ": " + path + " is off screen");
     return std::nullopt;
@@ -404,7 +404,7 @@ bool TextFrontEnd::Reachable(const std::string& path, const engine::GameObject& 
   if (entry == nullptr || !entry->touchable) {
     return true;
   }
-  return LandsOn("type", path, object, entry->touchRect.Centre());
+  return LandsOn("type", path, object, entry->TouchCentre());
 }
 
 void TextFrontEnd::Type(const std::string& path, const std::string& text)
