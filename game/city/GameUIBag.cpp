@@ -23,25 +23,35 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
 }
 
 // A toggle's object name read as the number it stands for; none (logged) for another name.
-std::optional<int> ToggleNumber(const engine::GameObject& toggle)
+std::optional<int> ToggleNumber(const engine::UIToggle& toggle)
 {
-  const std::optional<int> number = base::ParseDecimal<int>(toggle.Name());
+  const std::string& name = toggle.gameObject().Name();
+  const std::optional<int> number = base::ParseDecimal<int>(name);
   if (!number) {
-    base::Log::Error("bag: toggle " + toggle.Name() + " is not named with a number");
+    base::Log::Error("bag: toggle " + name + " is not named with a number");
   }
   return number;
 }
 
-void SetToggle(const engine::Ref<engine::GameObject>& toggle, bool value)
+void SetActive(const engine::Ref<engine::UIToggle>& toggle, bool value)
 {
-  (void)toggle;
-  (void)value;
+  if (engine::UIToggle* target = toggle.Get()) {
+    target->gameObject().SetActive(value);
+  }
 }
 
-void SetTouchArea(const engine::Ref<engine::GameObject>& toggle, bool enabled)
+void SetToggle(const engine::Ref<engine::UIToggle>& toggle, bool value)
 {
-  (void)toggle;
-  (void)enabled;
+  if (engine::UIToggle* target = toggle.Get()) {
+    target->Set(value);
+  }
+}
+
+void SetTouchArea(const engine::Ref<engine::UIToggle>& toggle, bool enabled)
+{
+  if (engine::UIToggle* target = toggle.Get()) {
+    target->SetTouchEnabled(enabled);
+  }
 }
 
 }  // namespace
@@ -70,7 +80,8 @@ void GameUIBag::Awake()
   }
   toggleInList.clear();
   for (const std::string& path : toggleInPaths_) {
-    engine::GameObject* toggle = gameObject().FindChild(path);
+    engine::GameObject* object = gameObject().FindChild(path);
+    engine::UIToggle* toggle = object != nullptr ? object->GetComponent<engine::UIToggle>() : nullptr;
     if (toggle == nullptr) {
       base::Log::Error("bag: no kind toggle " + path);
     }
@@ -95,7 +106,28 @@ void GameUIBag::CollectSlots(engine::GameObject& object)
   }
 }
 
-void GameUIBag::ListenToToggles() {}
+void GameUIBag::ListenToToggles()
+{
+  const engine::Ref<GameUIBag> self(this);
+  for (const auto* toggle : {&bagTogo, &tableTogo}) {
+    if (engine::UIToggle* container = toggle->Get()) {
+      container->AddListener([self](bool value, engine::UIToggle& changed) {
+        if (GameUIBag* bag = self.Get()) {
+          bag->ToggleOutChange(value, changed);
+        }
+      });
+    }
+  }
+  for (const auto& toggle : toggleInList) {
+    if (engine::UIToggle* kind = toggle.Get()) {
+      kind->AddListener([self](bool value, engine::UIToggle& changed) {
+        if (GameUIBag* bag = self.Get()) {
+          bag->ToggleInChange(value, changed);
+        }
+      });
+    }
+  }
+}
 
 std::map<int, int>* GameUIBag::Container() const
 {
@@ -168,7 +200,7 @@ void GameUIBag::FillSlots(const std::vector<engine::Ref<TableItemCell>>& slots, 
   }
 }
 
-void GameUIBag::ToggleOutChange(bool value, engine::GameObject& toggle)
+void GameUIBag::ToggleOutChange(bool value, engine::UIToggle& toggle)
 {
   if (value) {
     if (const std::optional<int> type = ToggleNumber(toggle)) {
@@ -178,7 +210,7 @@ void GameUIBag::ToggleOutChange(bool value, engine::GameObject& toggle)
   RefreshOut();
 }
 
-void GameUIBag::ToggleInChange(bool value, engine::GameObject& toggle)
+void GameUIBag::ToggleInChange(bool value, engine::UIToggle& toggle)
 {
   if (!value) {
     return;
@@ -209,7 +241,7 @@ void GameUIBag::OpenBagInSingle(ItemBigTypeEnum kind)
   GetBagInList();
   // The kind of the slot is fixed: the other kinds cannot be chosen while putting one in.
   for (std::size_t i = 0; i < toggleInList.size(); ++i) {
-    engine::GameObject* toggle = toggleInList[i].Get();
+    engine::UIToggle* toggle = toggleInList[i].Get();
     if (toggle == nullptr) {
       continue;
     }

@@ -6,7 +6,8 @@
 // tap sends nothing. Every move is a request; the counts of the player model change only
 // when the server accepted it. While the pet travels only the desk can be changed.
 // The slots come from the layout (every TableItemCell under the out view, by its kind, in
-// order); inventory rows are made from `bagInCell` when first needed and kept.
+// order); the container toggles are named "0" and "1", the kind toggles with their kind's
+// number; inventory rows are made from `bagInCell` when first needed and kept.
 // Hides when its object is created.
 #include <map>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/UIScrollView.h"
+#include "engine/ui/UIToggle.h"
 #include "game/city/BagInCell.h"
 #include "game/city/TableItemCell.h"
 #include "game/core/eventHandler.h"
@@ -44,16 +47,16 @@ public:
   engine::Ref<engine::GameObject> bagOutObj;
   engine::Ref<engine::GameObject> bagInObj;
   int selectId = 0;
-  engine::Ref<engine::GameObject> bagTogo;
-  engine::Ref<engine::GameObject> tableTogo;
-  engine::Ref<engine::GameObject> scroll;
+  engine::Ref<engine::UIToggle> bagTogo;
+  engine::Ref<engine::UIToggle> tableTogo;
+  engine::Ref<engine::UIScrollView> scroll;
   engine::Ref<engine::UIGrid> grid;
   std::shared_ptr<const engine::Template> bagInCell;
   std::vector<engine::Ref<BagInCell>> bagInCellList;
   std::vector<BagInData> mItemList;
   ItemBigTypeEnum bagInType = ItemBigTypeEnum::eat;
   bool iUp = false;
-  std::vector<engine::Ref<engine::GameObject>> toggleInList;
+  std::vector<engine::Ref<engine::UIToggle>> toggleInList;
 
   void Bind(engine::Binder& binder) override;
   void Awake() override;
@@ -69,8 +72,8 @@ public:
   void RefreshOut();
   void RefreshBagIn();
   void GetBagInList();
-  void ToggleOutChange(bool value, engine::GameObject& toggle);
-  void ToggleInChange(bool value, engine::GameObject& toggle);
+  void ToggleOutChange(bool value, engine::UIToggle& toggle);
+  void ToggleInChange(bool value, engine::UIToggle& toggle);
   void ClickOutItem(const std::optional<ItemData>& item, ItemBigTypeEnum type);
   void ClickBagInItem(const BagInData& row);
   void CheckItemUse(const ItemData& item);

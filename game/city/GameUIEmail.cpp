@@ -51,6 +51,9 @@ void GameUIEmail::Refresh()
 engine::Task GameUIEmail::ResetScrollNextFrame()
 {
   co_await engine::NextFrame();
+  if (engine::UIScrollView* view = scroll.Get()) {
+    view->ResetPosition();
+  }
 }
 
 const engine::MethodTable& GameUIEmail::Methods() const

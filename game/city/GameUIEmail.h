@@ -10,12 +10,13 @@
 #include "engine/core/Template.h"
 #include "engine/task/Task.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/UIScrollView.h"
 #include "game/city/EmailCell.h"
 #include "game/ui/framework/UIBase.h"
 
 class GameUIEmail : public UIBase<GameUIEmail> {
 public:
-  engine::Ref<engine::GameObject> scroll;
+  engine::Ref<engine::UIScrollView> scroll;
   engine::Ref<engine::UIGrid> grid;
   std::shared_ptr<const engine::Template> emailCell;
   std::vector<engine::Ref<EmailCell>> cellList;

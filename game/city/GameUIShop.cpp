@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UICenterOnChild.h"
 #include "game/city/CityRequest.h"
 #include "game/city/PlannedCity.h"
 #include "game/city/ShopItemCell.h"
@@ -49,6 +50,13 @@ void GameUIShop::ButtonOpen()
 {
   RootShow(true);
   SetActive(rewardObj, false);
+  if (engine::UICenterOnChild* centring = Centring()) {
+    centring->onCenter = [self = engine::Ref<GameUIShop>(this)](engine::GameObject& page) {
+      if (GameUIShop* shop = self.Get()) {
+        shop->RefreshLeftRight(page);
+      }
+    };
+  }
   Refresh();
   RefreshDiamonds();
 }
@@ -69,7 +77,16 @@ void GameUIShop::DestroyPages()
     }
   }
   pages_.clear();
-  centred_ = nullptr;
+}
+
+engine::UICenterOnChild* GameUIShop::Centring() const
+{
+  engine::UIGrid* layout = grid.Get();
+  engine::UICenterOnChild* centring = layout != nullptr ? layout->gameObject().GetComponent<engine::UICenterOnChild>() : nullptr;
+  if (centring == nullptr) {
+    base::Log::Error("shop: the page grid does not centre its pages");
+  }
+  return centring;
 }
 
 void GameUIShop::Refresh()
@@ -85,6 +102,11 @@ void GameUIShop::Refresh()
   const std::vector<ItemData*>& goods = player->mShopItemList;
   const std::size_t count = goods.size();
   const std::size_t pages = (count + kCellsPerPage - 1) / kCellsPerPage;
+  if (pages == 0) {
+    // Nothing to page through, and no page will be centred to say so.
+    SetActive(buttonLeft, false);
+    SetActive(buttonRight, false);
+  }
   for (std::size_t p = 0; p < pages; ++p) {
     engine::GameObject* page = pageCell->Instantiate(&layout->gameObject());
     page->SetActive(true);
@@ -119,14 +141,14 @@ void GameUIShop::RefreshLeftRight(engine::GameObject& page)
     base::Log::Error("shop: centred object " + page.Name() + " is not a page");
     return;
   }
-  centred_ = &page;
   SetActive(buttonLeft, *p != 0);
   SetActive(buttonRight, static_cast<int>(pages_.size()) != *p + 1);
 }
 
 std::optional<int> GameUIShop::CenteredPage() const
 {
-  const engine::GameObject* page = centred_.Get();
+  const engine::UICenterOnChild* centring = Centring();
+  const engine::GameObject* page = centring != nullptr ? centring->CenteredObject() : nullptr;
   return page != nullptr ? base::ParseDecimal<int>(page->Name()) : std::nullopt;
 }
 
@@ -159,14 +181,18 @@ void GameUIShop::CenterOnPage(int page)
   if (page < 0 || page >= static_cast<int>(pages_.size())) {
     return;
   }
-  if (engine::GameObject* object = pages_[static_cast<std::size_t>(page)].Get()) {
-    RefreshLeftRight(*object);
+  engine::GameObject* object = pages_[static_cast<std::size_t>(page)].Get();
+  engine::UICenterOnChild* centring = Centring();
+  if (object != nullptr && centring != nullptr) {
+    centring->CenterOn(*object);
   }
 }
 
 void GameUIShop::Recenter()
 {
-  CenterOnPage(0);
+  if (engine::UICenterOnChild* centring = Centring(); centring != nullptr && !pages_.empty()) {
+    centring->Recenter();
+  }
 }
 
 void GameUIShop::ClickItem(const ItemData& item)

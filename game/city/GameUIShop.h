@@ -3,8 +3,9 @@
 // snap to one page (the grid's centring), with paging buttons shown only where there is a
 // page to go to. The first tap on an item shows its description, the second asks to buy
 // one unit; the diamonds are checked locally first, then the server decides and its reply
-// gives the new count and balance. Pages exist only while the shop is open. selectItem
-// survives closing the shop. Hides when its object is created.
+// gives the new count and balance. Pages exist only while the shop is open; the page grid
+// carries a UICenterOnChild, whose centred page the paging buttons follow. selectItem survives
+// closing the shop. Hides when its object is created.
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@
 #include "game/core/eventHandler.h"
 #include "game/model/ItemData.h"
 #include "game/ui/framework/UIBase.h"
+
+namespace engine {
+class UICenterOnChild;
+}
 
 class GameUIShop : public UIBase<GameUIShop> {
 public:
@@ -71,7 +76,8 @@ private:
   std::optional<int> CenteredPage() const;
   void CenterOnPage(int page);
   void Recenter();
+  // The centring of the page grid; none (logged) when the layout gives it none.
+  engine::UICenterOnChild* Centring() const;
 
   std::vector<engine::Ref<engine::GameObject>> pages_;
-  engine::Ref<engine::GameObject> centred_;
 };

@@ -28,7 +28,23 @@ void GameUITujian::Awake()
   gameObject().SetActive(false);
 }
 
-void GameUITujian::ListenToToggles() {}
+void GameUITujian::ListenToToggles()
+{
+  engine::GameObject* pages = gameObject().FindChild(kPageToggles);
+  if (pages == nullptr) {
+    base::Log::Error("collection: no page toggles");
+    return;
+  }
+  for (const auto& child : pages->Children()) {
+    if (engine::UIToggle* toggle = child->GetComponent<engine::UIToggle>()) {
+      toggle->AddListener([self = engine::Ref<GameUITujian>(this)](bool value, engine::UIToggle& changed) {
+        if (GameUITujian* book = self.Get()) {
+          book->ToggleChange(value, changed);
+        }
+      });
+    }
+  }
+}
 
 void GameUITujian::ButtonOpen()
 {
@@ -97,16 +113,20 @@ void GameUITujian::Refresh()
   if (engine::UIGrid* layout = grid.Get()) {
     layout->Reposition();
   }
+  if (engine::UIScrollView* view = scroll.Get()) {
+    view->ResetPosition();
+  }
 }
 
-void GameUITujian::ToggleChange(bool value, engine::GameObject& toggle)
+void GameUITujian::ToggleChange(bool value, engine::UIToggle& toggle)
 {
   if (!value) {
     return;
   }
-  const std::optional<int> state = base::ParseDecimal<int>(toggle.Name());
+  const std::string& name = toggle.gameObject().Name();
+  const std::optional<int> state = base::ParseDecimal<int>(name);
   if (!state) {
-    base::Log::Error("collection: page toggle " + toggle.Name() + " is not named with a number");
+    base::Log::Error("collection: page toggle " + name + " is not named with a number");
     return;
   }
   const bool changed = *state != nowState;
