@@ -9,6 +9,8 @@
 #include "CityScreenWorld.h"
 #include "engine/ui/UICenterOnChild.h"
 #include "engine/ui/UILabel.h"
+#include "game/city/BagInCell.h"
+#include "game/city/GameUIBag.h"
 #include "game/city/GameUIShop.h"
 #include "game/city/ShopItemCell.h"
 #include "game/model/PlayerData.h"
@@ -147,6 +149,16 @@ TEST_F(GameUIShopTest, TwoTapsAndAConfirmationBuyOneUnitAndTheServersCountStands
   EXPECT_EQ(GameYTools::GetRes(GameY::ResType::Diamond), 90);
   EXPECT_EQ(Shop().zuanshiLabel->text, "90");
   EXPECT_EQ(MessageText(), GameUIShop::kBought);
+
+  // The inventory shows that count.
+  ShowMessage::instance()->ComfirmBtn();
+  Shop().ButtonClose();
+  GameUIBag::instance()->OpenBagIn();
+  RunFrames(2);
+  ASSERT_FALSE(GameUIBag::instance()->bagInCellList.empty());
+  const BagInCell& row = *GameUIBag::instance()->bagInCellList[0];
+  EXPECT_EQ(row.bagInData->itemData.itemTemplateId, kBun);
+  EXPECT_EQ(row.countLabel->text, "7");
 }
 
 TEST_F(GameUIShopTest, TheLocalDiamondCheckLetsAnEqualPricePassAndStopsAHigherOne)
