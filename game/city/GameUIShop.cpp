@@ -81,8 +81,9 @@ void GameUIShop::DestroyPages()
 
 engine::UICenterOnChild* GameUIShop::Centring() const
 {
-  engine::UIGrid* layout = grid.Get();
-  engine::UICenterOnChild* centring = layout != nullptr ? layout->gameObject().GetComponent<engine::UICenterOnChild>() : nullptr;
+  const engine::UIGrid* layout = grid.Get();
+  engine::UICenterOnChild* centring =
+      layout != nullptr ? layout->gameObject().GetComponent<engine::UICenterOnChild>() : nullptr;
   if (centring == nullptr) {
     base::Log::Error("shop: the page grid does not centre its pages");
   }

@@ -48,7 +48,8 @@ protected:
   bool RightShown() { return Shop().buttonRight->activeSelf(); }
   std::string Centred()
   {
-    const engine::GameObject* page = Shop().grid->gameObject().GetComponent<engine::UICenterOnChild>()->CenteredObject();
+    const auto* centring = Shop().grid->gameObject().GetComponent<engine::UICenterOnChild>();
+    const engine::GameObject* page = centring->CenteredObject();
     return page != nullptr ? page->Name() : "none";
   }
   void OpenWithGoods(std::size_t goods)
@@ -84,7 +85,8 @@ TEST_F(GameUIShopTest, GoodsAreLaidOutFourToAPageWithPagingButtonsWhereThereIsAP
     for (std::size_t p = 0; p < c.pages; ++p) {
       const int shown = p + 1 == c.pages ? c.cellsOnLastPage : GameUIShop::kCellsPerPage;
       for (int cell = 0; cell < GameUIShop::kCellsPerPage; ++cell) {
-        EXPECT_EQ(Page(static_cast<int>(p))->Child(cell)->activeSelf(), cell < shown) << "page " << p << " cell " << cell;
+        EXPECT_EQ(Page(static_cast<int>(p))->Child(cell)->activeSelf(), cell < shown)
+            << "page " << p << " cell " << cell;
       }
     }
     EXPECT_EQ(Cell(0, 0)->nameLabel->text, "包子");

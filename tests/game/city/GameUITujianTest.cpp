@@ -46,7 +46,6 @@ protected:
     }
     return nullptr;
   }
-  engine::GameObject* PageToggle(const char* name) { return Book().gameObject().FindChild(std::string("Pages/") + name); }
 };
 
 TEST_F(GameUITujianTest, ATreasureIsMarkedWhileTheSpecialtiesShowAndTheFirstToggleEventAsksNothing)
@@ -63,7 +62,8 @@ TEST_F(GameUITujianTest, ATreasureIsMarkedWhileTheSpecialtiesShowAndTheFirstTogg
   EXPECT_FALSE(Book().firstToggle);
 
   EXPECT_EQ(Book().nowState, GameUITujian::kSpecialties);
-  EXPECT_EQ(Cells(), (std::vector<std::string>{"spec_tea", "question", "question", "question", "question", "question"}));
+  EXPECT_EQ(Cells(),
+            (std::vector<std::string>{"spec_tea", "question", "question", "question", "question", "question"}));
   EXPECT_TRUE(NetData::playerData->mItemDic.at(kShell).iCollection) << "marked while the other page shows";
 
   Answer("/GetAchievement.php", R"({"errCode":0,"items":[]})");

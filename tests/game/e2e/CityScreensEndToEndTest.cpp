@@ -77,6 +77,13 @@ protected:
     return box->IsShow() ? box->descLabe->text : "";
   }
 
+  // The cells of the shop's second page where the tools are offered.
+  static std::vector<engine::GameObject*> SecondPageTools(const GameUIShop& shop)
+  {
+    const engine::GameObject& pages = shop.grid->gameObject();
+    return {pages.FindChild("1/2"), pages.FindChild("1/3")};
+  }
+
   static BagInCell* Row(int templateId)
   {
     for (const auto& cell : GameUIBag::instance()->bagInCellList) {
@@ -135,7 +142,7 @@ TEST_F(CityScreensEndToEndTest, FoodAndToolsGoIntoTheTravelBagAndTheShopSellsFor
   ASSERT_EQ(world->Command("tap ShopRight"), "");
   world->RunFrames(45);
   engine::GameObject* hatCell = nullptr;
-  for (engine::GameObject* cell : {shop.grid->gameObject().FindChild("1/2"), shop.grid->gameObject().FindChild("1/3")}) {
+  for (engine::GameObject* cell : SecondPageTools(shop)) {
     if (cell->GetComponent<ShopItemCell>()->itemData.itemTemplateId == kHat) {
       hatCell = cell;
     }
@@ -160,7 +167,7 @@ TEST_F(CityScreensEndToEndTest, FoodAndToolsGoIntoTheTravelBagAndTheShopSellsFor
 
   // The tent costs more than what is left: the local check, and nothing is sent.
   ASSERT_LT(diamonds - 60, 80);
-  for (engine::GameObject* cell : {shop.grid->gameObject().FindChild("1/2"), shop.grid->gameObject().FindChild("1/3")}) {
+  for (engine::GameObject* cell : SecondPageTools(shop)) {
     if (cell->GetComponent<ShopItemCell>()->itemData.itemTemplateId == kTent) {
       ASSERT_EQ(TapAt(*cell), "");
       ASSERT_EQ(TapAt(*cell), "");
