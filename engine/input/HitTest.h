@@ -1,6 +1,7 @@
 #pragma once
 // Which object a point of the screen touches, by the layout of the last pass: the frontmost
-// entry that takes touches and holds the point in its touch box and its clip. Hidden objects
+// entry that takes touches and holds the point in its touch box (turned with the object, see
+// ScreenLayout) and its clip. Hidden objects
 // are not in the layout, disabled components are left out of it, and a disabled button lets
 // the point through. In the widget kit the object hit is the one that gets the touch; in a
 // canvas the touch goes from the graphic hit up to the nearest object with a touch receiver.

@@ -78,9 +78,6 @@ unsigned KindsOf(const Component& component)
 // Turns a screen offset by `degrees` counter-clockwise as seen (screen y grows down).
 Vector2 Turn(Vector2 offset, float degrees)
 {
-  if (degrees == 0) {
-    return offset;
-  }
   const float radians = degrees * std::numbers::pi_v<float> / 180;
   const float cosine = std::cos(radians);
   const float sine = std::sin(radians);
@@ -169,6 +166,9 @@ bool ScreenLayout::Entry::TouchHolds(Vector2 point) const
 Vector2 ScreenLayout::Entry::TouchCentre() const
 {
   const Vector2 centre = touchRect.Centre();
+  if (touchAngle == 0) {
+    return centre;
+  }
   const Vector2 turned = Turn({centre.x - origin.x, centre.y - origin.y}, touchAngle);
   return {origin.x + turned.x, origin.y + turned.y};
 }
@@ -338,7 +338,10 @@ void ScreenLayout::Place(Node& node, const Node* parent)
       const Vector2 point = UIGeometry::PointOf(*anchor);
       base = {frame.x + point.x * frame.width, frame.y + point.y * frame.height};
     }
-    const Vector2 offset = Turn({local.x * parent->scale.x, -local.y * parent->scale.y}, parent->angle);
+    Vector2 offset{local.x * parent->scale.x, -local.y * parent->scale.y};
+    if (parent->angle != 0) {
+      offset = Turn(offset, parent->angle);
+    }
     node.origin = {base.x + offset.x, base.y + offset.y};
     node.scale = {parent->scale.x * localScale.x, parent->scale.y * localScale.y};
   }
@@ -392,7 +395,7 @@ void ScreenLayout::Measure(Node& node)
   }
   node.rect = sized ? Around(node.origin, {size.x * node.scale.x, size.y * node.scale.y}, pivot) : ScreenRect{};
   const bool drawsInKit = node.kit == Kit::Widgets && node.widget != nullptr;
-  node.subtree = drawsInKit ? TurnedBounds(node.rect, node.origin, node.angle) : ScreenRect{};
+  node.subtree = !drawsInKit ? ScreenRect{} : node.angle == 0 ? node.rect : TurnedBounds(node.rect, node.origin, node.angle);
   node.subtreeDepth = drawsInKit ? node.widget->depth : INT_MIN;
 }
 

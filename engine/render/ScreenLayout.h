@@ -18,7 +18,8 @@
 // (localEulerAngles.z, degrees, counter-clockwise) turns the object and its subtree about its
 // origin: children are placed turned, an entry's rectangles are given as before turning with the
 // angle and the point to turn them about, and the hit test turns the point back before it looks.
-// Clip rectangles stay upright.
+// Clip rectangles stay upright, and an anchor is measured on its parent's rectangle as before
+// turning.
 #include <cstdint>
 #include <vector>
 

@@ -116,11 +116,8 @@ void UIGeometry::Box::Add(const Box& other)
   Add(Vector2{other.right, other.top});
 }
 
-Vector2 UIGeometry::PointOf(std::string_view name)
+Vector2 UIGeometry::EdgePointOf(std::string_view name)
 {
-  if (name == "Center" || name.empty()) {
-    return {0.5f, 0.5f};
-  }
   float x = 0.5f;
   float y = 0.5f;
   if (name.starts_with("Top")) {

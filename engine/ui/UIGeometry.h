@@ -32,7 +32,13 @@ public:
 
   // A pivot or anchor name ("Center", "TopLeft", ... ; empty is "Center") as fractions of a
   // rectangle from its left and from its top; an unknown name reads as the centre.
-  static Vector2 PointOf(std::string_view name);
+  static Vector2 PointOf(std::string_view name)
+  {
+    if (name == "Center" || name.empty()) {
+      return {0.5f, 0.5f};
+    }
+    return EdgePointOf(name);
+  }
 
   // The origin of `object` in the units of `ancestor`. When `ancestor` is not above `object`,
   // measured from the top of `object`'s tree.
@@ -49,6 +55,9 @@ public:
   // Screen pixels per unit of `object`'s own space (the space its children are placed in), by
   // the UI root above it (or the first UI root) and the scales between; turns are not counted.
   static Vector2 PixelsPerUnit(const GameObject& object);
+
+private:
+  static Vector2 EdgePointOf(std::string_view name);
 };
 
 }  // namespace engine

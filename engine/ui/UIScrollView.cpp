@@ -57,7 +57,7 @@ UIPanel* UIScrollView::Panel() const
 {
   UIPanel* panel = gameObject().GetComponent<UIPanel>();
   if (panel == nullptr && !warned_) {
-    const_cast<UIScrollView*>(this)->warned_ = true;
+    warned_ = true;
     base::Log::Error("scroll view " + gameObject().Path() + " has no panel on its object: it does not scroll");
   }
   return panel;

@@ -107,7 +107,7 @@ private:
   Vector2 moved_;
   std::deque<Sample> samples_;
   Vector3 velocity_;
-  bool warned_ = false;
+  mutable bool warned_ = false;
 };
 
 }  // namespace engine

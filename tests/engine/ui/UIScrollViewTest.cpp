@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/device/Screen.h"
 #include "engine/input/HitTest.h"
 #include "engine/input/TouchInput.h"
 #include "engine/render/ScreenLayout.h"
@@ -125,6 +126,16 @@ TEST_F(UIScrollViewTest, ADragMovesTheRowsWithTheFingerAndClicksNothing)
   Frames(1);
   EXPECT_EQ(clicked, "Row2 ");
   EXPECT_FLOAT_EQ(RowTop(0), kWindowTop - 150);
+}
+
+TEST_F(UIScrollViewTest, OnALargerScreenTheRowsStillFollowTheFinger)
+{
+  engine::Screen::SetSize({1920, 1080});  // one and a half pixels a unit
+  Rows(10);
+  view->ResetPosition();
+  DragAtOnce({960, 540}, -150);
+  EXPECT_FLOAT_EQ(PanelY(), 100 + 100);
+  EXPECT_FLOAT_EQ(RowTop(0), 315 - 150);
 }
 
 TEST_F(UIScrollViewTest, ContentDraggedPastAnEndSpringsBack)
