@@ -227,6 +227,10 @@ TEST_F(GameUIBagTest, WhileThePetTravelsTheOutViewShowsTheDeskOnly)
 TEST_F(GameUIBagTest, APlainInventoryTapSendsNothingAndItsCloseClosesThePanel)
 {
   LogIn(LoginReply(100, {{kBun, 2}, {kHat, 1}, {kLamp, 1}}));
+  // A put left without its close button (the panel closed from elsewhere) leaves its
+  // kind fixed; the plain list opened next still offers every kind.
+  Bag().OpenBagInSingle(ItemBigTypeEnum::eat);
+  Bag().ButtonClose();
   Bag().OpenBagIn();
   RunFrames(2);
   EXPECT_TRUE(Bag().IsShow());
