@@ -37,6 +37,16 @@
 #include "game/sdk/window/QuorRegister.h"
 #include "game/sdk/window/QuorWindowTips.h"
 #include "game/sdk/window/ToggleObjects.h"
+#include "game/city/BagInCell.h"
+#include "game/city/EmailCell.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIEmail.h"
+#include "game/city/GameUIShop.h"
+#include "game/city/GameUITujian.h"
+#include "game/city/ItemCell.h"
+#include "game/city/ShopItemCell.h"
+#include "game/city/TableItemCell.h"
+#include "game/city/TujianCell.h"
 void RegisterGameComponents()
 {
   engine::RegisterEngineComponents();
@@ -74,4 +84,14 @@ void RegisterGameComponents()
   registry.Register<GameUILogin>("GameUILogin");
   registry.Register<LoginSceneUI>("LoginSceneUI");
   registry.Register<SDKMaskManager>("SDKMaskManager");
+  registry.Register<GameUIBag>("GameUIBag");
+  registry.Register<TableItemCell>("TableItemCell");
+  registry.Register<BagInCell>("BagInCell");
+  registry.Register<ItemCell>("ItemCell");
+  registry.Register<GameUIShop>("GameUIShop");
+  registry.Register<ShopItemCell>("ShopItemCell");
+  registry.Register<GameUITujian>("GameUITujian");
+  registry.Register<TujianCell>("TujianCell");
+  registry.Register<GameUIEmail>("GameUIEmail");
+  registry.Register<EmailCell>("EmailCell");
 }

@@ -1,0 +1,284 @@
+#include "game/city/GameUIShop.h"
+
+#include "base/DecimalText.h"
+#include "base/Log.h"
+#include "engine/core/Binder.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UICenterOnChild.h"
+#include "game/city/CityRequest.h"
+#include "game/city/PlannedCity.h"
+#include "game/city/ShopItemCell.h"
+#include "game/model/PlayerData.h"
+#include "game/net/NetData.h"
+#include "game/net/NetPath.h"
+#include "game/screens/GameYTools.h"
+#include "game/ui/dialogs/ShowMessage.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
+{
+  if (engine::GameObject* target = object.Get()) {
+    target->SetActive(value);
+  }
+}
+
+}  // namespace
+
+void GameUIShop::Bind(engine::Binder& binder)
+{
+  binder.Reference("rewardObj", rewardObj);
+  binder.Reference("zuanshiLabel", zuanshiLabel);
+  binder.Reference("grid", grid);
+  std::vector<std::shared_ptr<const engine::Template>> page;
+  binder.Templates("pageCell", page);
+  if (!page.empty()) {
+    pageCell = page.front();
+  }
+  binder.Reference("buttonLeft", buttonLeft);
+  binder.Reference("buttonRight", buttonRight);
+  binder.Reference("selectItemDesLabel", selectItemDesLabel);
+}
+
+void GameUIShop::Awake()
+{
+  SetInstance(this);
+  gameObject().SetActive(false);
+}
+
+void GameUIShop::ButtonOpen()
+{
+  RootShow(true);
+  SetActive(rewardObj, false);
+  if (engine::UICenterOnChild* centring = Centring()) {
+    centring->onCenter = [self = engine::Ref<GameUIShop>(this)](engine::GameObject& page) {
+      if (GameUIShop* shop = self.Get()) {
+        shop->RefreshLeftRight(page);
+      }
+    };
+  }
+  Refresh();
+  RefreshDiamonds();
+}
+
+void GameUIShop::ButtonClose()
+{
+  RootShow(false);
+  DestroyPages();
+}
+
+void GameUIShop::DestroyPages()
+{
+  for (const auto& page : pages_) {
+    if (engine::GameObject* object = page.Get()) {
+      // Hidden at once, so a grid laid out again before the end of the frame skips it.
+      object->SetActive(false);
+      engine::Destroy(object);
+    }
+  }
+  pages_.clear();
+}
+
+engine::UICenterOnChild* GameUIShop::Centring() const
+{
+  const engine::UIGrid* layout = grid.Get();
+  engine::UICenterOnChild* centring =
+      layout != nullptr ? layout->gameObject().GetComponent<engine::UICenterOnChild>() : nullptr;
+  if (centring == nullptr) {
+    base::Log::Error("shop: the page grid does not centre its pages");
+  }
+  return centring;
+}
+
+void GameUIShop::Refresh()
+{
+  // A second opening without a close in between builds the pages again, not twice.
+  DestroyPages();
+  const PlayerData* player = NetData::playerData.get();
+  engine::UIGrid* layout = grid.Get();
+  if (player == nullptr || layout == nullptr || pageCell == nullptr) {
+    base::Log::Error("shop: no player, page grid or page template");
+    return;
+  }
+  const std::vector<ItemData*>& goods = player->mShopItemList;
+  const std::size_t count = goods.size();
+  const std::size_t pages = (count + kCellsPerPage - 1) / kCellsPerPage;
+  if (pages == 0) {
+    // Nothing to page through, and no page will be centred to say so.
+    SetActive(buttonLeft, false);
+    SetActive(buttonRight, false);
+  }
+  for (std::size_t p = 0; p < pages; ++p) {
+    engine::GameObject* page = pageCell->Instantiate(&layout->gameObject());
+    page->SetActive(true);
+    page->transform().localPosition = {};
+    page->transform().localScale = {1, 1, 1};
+    page->SetName(std::to_string(p));
+    pages_.emplace_back(page);
+    for (std::size_t c = 0; c < kCellsPerPage; ++c) {
+      engine::GameObject* child = page->Child(static_cast<int>(c));
+      if (child == nullptr) {
+        base::Log::Error("shop: the page template has fewer than four cells");
+        break;
+      }
+      const std::size_t index = c + kCellsPerPage * p;
+      ShopItemCell* cell = child->GetComponent<ShopItemCell>();
+      if (index < count && cell != nullptr && goods[index] != nullptr) {
+        cell->Init(*goods[index]);
+        child->SetActive(true);
+      } else {
+        child->SetActive(false);
+      }
+    }
+  }
+  layout->Reposition();
+  Recenter();
+}
+
+void GameUIShop::RefreshLeftRight(engine::GameObject& page)
+{
+  const std::optional<int> p = base::ParseDecimal<int>(page.Name());
+  if (!p) {
+    base::Log::Error("shop: centred object " + page.Name() + " is not a page");
+    return;
+  }
+  SetActive(buttonLeft, *p != 0);
+  SetActive(buttonRight, static_cast<int>(pages_.size()) != *p + 1);
+}
+
+std::optional<int> GameUIShop::CenteredPage() const
+{
+  const engine::UICenterOnChild* centring = Centring();
+  const engine::GameObject* page = centring != nullptr ? centring->CenteredObject() : nullptr;
+  return page != nullptr ? base::ParseDecimal<int>(page->Name()) : std::nullopt;
+}
+
+void GameUIShop::ButtonLeft()
+{
+  const std::optional<int> p = CenteredPage();
+  if (!p) {
+    return;
+  }
+  CenterOnPage(*p == 0 ? 0 : *p - 1);
+}
+
+void GameUIShop::ButtonRight()
+{
+  std::optional<int> p = CenteredPage();
+  if (!p) {
+    return;
+  }
+  if (*p < static_cast<int>(pages_.size()) - 1) {
+    ++*p;
+  }
+  engine::GameObject* page = pages_[static_cast<std::size_t>(*p)].Get();
+  if (page != nullptr && page->activeSelf()) {
+    CenterOnPage(*p);
+  }
+}
+
+void GameUIShop::CenterOnPage(int page)
+{
+  if (page < 0 || page >= static_cast<int>(pages_.size())) {
+    return;
+  }
+  engine::GameObject* object = pages_[static_cast<std::size_t>(page)].Get();
+  engine::UICenterOnChild* centring = Centring();
+  if (object != nullptr && centring != nullptr) {
+    centring->CenterOn(*object);
+  }
+}
+
+void GameUIShop::Recenter()
+{
+  if (engine::UICenterOnChild* centring = Centring(); centring != nullptr && !pages_.empty()) {
+    centring->Recenter();
+  }
+}
+
+void GameUIShop::ClickItem(const ItemData& item)
+{
+  if (!selectItem || selectItem->itemTemplateId != item.itemTemplateId) {
+    selectItem = item;
+    if (engine::UILabel* label = selectItemDesLabel.Get()) {
+      label->text = item.description_i18n;
+    }
+    return;
+  }
+  selectItem = item;
+  if (GameYTools::GetRes(GameY::ResType::Diamond) < item.price) {
+    CityRequest::Notice("", kTooFewDiamonds);
+    return;
+  }
+  ShowMessage* box = ShowMessage::instance();
+  if (box == nullptr) {
+    base::Log::Error("shop: no message box for the purchase question");
+    return;
+  }
+  box->Show("", GameYTools::Format(kAskBuy, {item.name}), [self = engine::Ref<GameUIShop>(this)] {
+    if (GameUIShop* shop = self.Get()) {
+      shop->SendBuyItem();
+    }
+  });
+}
+
+void GameUIShop::SendBuyItem()
+{
+  if (!selectItem) {
+    base::Log::Error("shop: nothing selected to buy");
+    return;
+  }
+  CityRequest::Send(NetPath::kItemBuy, eventHandler::Bind(this, &GameUIShop::ReseveBuyItem),
+                    {{"templateId", std::to_string(selectItem->itemTemplateId)}, {"count", "1"}});
+}
+
+void GameUIShop::ReseveBuyItem(const EventArgs& objs)
+{
+  const std::optional<BuyItemJson> reply =
+      CityRequest::Receive<BuyItemJson>(objs, eventHandler::Bind(this, &GameUIShop::ReseveBuyItem), "BuyItemJson");
+  if (!reply) {
+    return;
+  }
+  PlayerData* player = NetData::playerData.get();
+  if (player == nullptr) {
+    base::Log::Error("shop: the purchase reply came after the log-out");
+    return;
+  }
+  const auto item = player->mItemDic.find(reply->item_change.templateId);
+  if (item != player->mItemDic.end()) {
+    item->second.count = reply->item_change.count;
+  } else {
+    base::Log::Error("shop: the purchase names an unknown item " + std::to_string(reply->item_change.templateId));
+  }
+  player->resNum[GameY::ResType::Diamond] = reply->now_diamond;
+  RefreshDiamonds();
+  CityRequest::Notice("", kBought);
+}
+
+void GameUIShop::RefreshDiamonds()
+{
+  if (engine::UILabel* label = zuanshiLabel.Get()) {
+    label->text = std::to_string(GameYTools::GetRes(GameY::ResType::Diamond));
+  }
+}
+
+void GameUIShop::OpenHome() { PlannedCity::OpenHome(); }
+void GameUIShop::OpenPark() { PlannedCity::OpenPark(); }
+void GameUIShop::OpenReward() { SetActive(rewardObj, true); }
+void GameUIShop::CloseReward() { SetActive(rewardObj, false); }
+
+const engine::MethodTable& GameUIShop::Methods() const
+{
+  static const auto table = engine::MethodTable::Of<GameUIShop>({{"ButtonOpen", &GameUIShop::ButtonOpen},
+                                                                 {"ButtonClose", &GameUIShop::ButtonClose},
+                                                                 {"ButtonLeft", &GameUIShop::ButtonLeft},
+                                                                 {"ButtonRight", &GameUIShop::ButtonRight},
+                                                                 {"SendBuyItem", &GameUIShop::SendBuyItem},
+                                                                 {"OpenHome", &GameUIShop::OpenHome},
+                                                                 {"OpenPark", &GameUIShop::OpenPark},
+                                                                 {"OpenReward", &GameUIShop::OpenReward},
+                                                                 {"CloseReward", &GameUIShop::CloseReward},
+                                                                 {"StartReward", &GameUIShop::StartReward},
+                                                                 {"SeeReward", &GameUIShop::SeeReward}});
+  return table;
+}
