@@ -1,6 +1,12 @@
 #include "game/play/GameComponents.h"
 
 #include "game/startup/SDKMaskManager.h"
+#include "game/city/FBPanel.h"
+#include "game/city/GameUIPhone.h"
+#include "game/city/GameUIPicture.h"
+#include "game/city/PhotoView.h"
+#include "game/city/PictureCell.h"
+#include "game/city/ShowTipsPanel.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/startup/login/LoginSceneUI.h"
 
@@ -74,4 +80,10 @@ void RegisterGameComponents()
   registry.Register<GameUILogin>("GameUILogin");
   registry.Register<LoginSceneUI>("LoginSceneUI");
   registry.Register<SDKMaskManager>("SDKMaskManager");
+  registry.Register<GameUIPhone>("GameUIPhone");
+  registry.Register<PhotoView>("PhotoView");
+  registry.Register<PictureCell>("PictureCell");
+  registry.Register<GameUIPicture>("GameUIPicture");
+  registry.Register<ShowTipsPanel>("ShowTipsPanel");
+  registry.Register<FBPanel>("FBPanel");
 }
