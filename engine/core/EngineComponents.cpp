@@ -12,16 +12,22 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/BoxCollider.h"
+#include "engine/ui/SpringPanel.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/UICenterOnChild.h"
+#include "engine/ui/UIDragScrollView.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIPinchListener.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UIToggle.h"
 
 namespace engine {
 
@@ -36,6 +42,13 @@ void RegisterEngineComponents()
   registry.Register<UIButton>("UIButton");
   registry.Register<UIInput>("UIInput");
   registry.Register<UIGrid>("UIGrid");
+  // Scrolling lists, paging, radio toggles and the pinch.
+  registry.Register<UIScrollView>("UIScrollView");
+  registry.Register<UIDragScrollView>("UIDragScrollView");
+  registry.Register<UICenterOnChild>("UICenterOnChild");
+  registry.Register<SpringPanel>("SpringPanel");
+  registry.Register<UIToggle>("UIToggle");
+  registry.Register<UIPinchListener>("UIPinchListener");
   registry.Register<TweenScale>("TweenScale");
   registry.Register<UIEventListener>("UIEventListener");
   registry.Register<BoxCollider>("BoxCollider");

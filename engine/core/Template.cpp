@@ -60,6 +60,9 @@ void CheckObject(const json& node, const std::string& source, const std::string&
   if (node.contains("scale")) {
     CheckVector(node["scale"], 3, source, here + " scale");
   }
+  if (node.contains("rotation")) {
+    CheckVector(node["rotation"], 3, source, here + " rotation");
+  }
   if (node.contains("components")) {
     if (!node["components"].is_array()) {
       Fail(source, here, "\"components\" must be an array");
@@ -254,6 +257,10 @@ GameObject* Build(const json& node, GameObject* parent, std::vector<PendingBind>
   if (node.contains("scale")) {
     const json& s = node["scale"];
     object->transform().localScale = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
+  }
+  if (node.contains("rotation")) {
+    const json& r = node["rotation"];
+    object->transform().localEulerAngles = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>()};
   }
   if (node.contains("components")) {
     for (const json& entry : node["components"]) {

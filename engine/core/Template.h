@@ -2,7 +2,7 @@
 // An object tree described in JSON, instantiated as often as needed:
 //
 //   { "name": "LogoPanel", "active": true, "layer": 5, "position": [0, 0, 0],
-//     "scale": [1, 1, 1],
+//     "scale": [1, 1, 1], "rotation": [0, 0, 45],
 //     "components": [ { "type": "UIPanel", "enabled": true, "props": { "depth": 3 } },
 //                     { "type": "LogoPanel", "refs": { "bar": "Bar/Fill" } } ],
 //     "children": [ { "name": "Bar", ... } ] }

@@ -36,7 +36,7 @@ HitResult HitTest::At(const ScreenLayout& layout, Vector2 point)
 {
   const auto& entries = layout.Entries();
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    if (!entry->touchable || !entry->touchRect.Contains(point) || !entry->clip.Contains(point)) {
+    if (!entry->touchable || !entry->TouchHolds(point) || !entry->clip.Contains(point)) {
       continue;
     }
     GameObject* object = entry->handle.Get();

@@ -1,5 +1,7 @@
 #include "engine/input/TouchInput.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -51,6 +53,47 @@ void TouchInput::Queue(int touch, Phase phase, Vector2 position)
   queue_.push_back({touch, phase, position});
 }
 
+void TouchInput::PinchBy(float factor, Vector2 centre)
+{
+  if (!(factor > 0) || factor == std::numeric_limits<float>::infinity()) {
+    base::Log::Warning("pinch step of factor " + std::to_string(factor) + " dropped");
+    return;
+  }
+  queue_.push_back({0, Phase::PinchStep, centre, factor});
+}
+
+std::optional<Vector2> TouchInput::Position(int touch) const
+{
+  if (!IsDown(touch)) {
+    return std::nullopt;
+  }
+  return touches_[static_cast<std::size_t>(touch)].position;
+}
+
+void TouchInput::CancelClick(int touch)
+{
+  if (IsDown(touch)) {
+    touches_[static_cast<std::size_t>(touch)].clickCancelled = true;
+  }
+}
+
+void TouchInput::AddPinchReceiver(Component& receiver)
+{
+  for (const Ref<Component>& known : pinchReceivers_) {
+    if (known.Get() == &receiver) {
+      return;
+    }
+  }
+  pinchReceivers_.emplace_back(&receiver);
+}
+
+void TouchInput::RemovePinchReceiver(const Component& receiver)
+{
+  std::erase_if(pinchReceivers_, [&](const Ref<Component>& known) {
+    return known.Get() == nullptr || known.Get() == &receiver;
+  });
+}
+
 bool TouchInput::IsDown(int touch) const
 {
   return touch >= 0 && touch < kTouches && touches_[static_cast<std::size_t>(touch)].down;
@@ -70,6 +113,11 @@ void TouchInput::Dispatch(const ScreenLayout& layout)
   std::vector<Event> events;
   events.swap(queue_);
   for (const Event& event : events) {
+    if (event.phase == Phase::PinchStep) {
+      constexpr float kWheelSpread = 200;
+      NotifyPinch({Pinch::Phase::Moved, kWheelSpread, kWheelSpread * event.factor, event.position});
+      continue;
+    }
     State& state = touches_[static_cast<std::size_t>(event.touch)];
     Touch touch;
     touch.id = event.touch;
@@ -92,14 +140,61 @@ void TouchInput::Dispatch(const ScreenLayout& layout)
       case Phase::Up:
         Up(state, touch, target, true);
         break;
+      case Phase::PinchStep:
+        break;
     }
     state.position = event.position;
+    FollowPinch(event.phase);
+  }
+}
+
+void TouchInput::FollowPinch(Phase phase)
+{
+  const State& first = touches_[0];
+  const State& second = touches_[1];
+  const bool both = first.down && second.down;
+  if (!both) {
+    if (pinching_) {
+      pinching_ = false;
+      NotifyPinch({Pinch::Phase::Ended, pinchDistance_, pinchDistance_, {}});
+    }
+    return;
+  }
+  const float distance = std::hypot(second.position.x - first.position.x, second.position.y - first.position.y);
+  const Vector2 centre{(first.position.x + second.position.x) / 2, (first.position.y + second.position.y) / 2};
+  // A touch that goes down again while the other is down starts the pinch anew from where they are.
+  if (!pinching_ || phase == Phase::Down) {
+    pinching_ = true;
+    pinchDistance_ = distance;
+    NotifyPinch({Pinch::Phase::Began, distance, distance, centre});
+    return;
+  }
+  if (phase == Phase::Move) {
+    const float before = pinchDistance_;
+    pinchDistance_ = distance;
+    NotifyPinch({Pinch::Phase::Moved, before, distance, centre});
+  }
+}
+
+void TouchInput::NotifyPinch(const Pinch& pinch)
+{
+  std::erase_if(pinchReceivers_, [](const Ref<Component>& receiver) { return receiver.Get() == nullptr; });
+  // A copy: a receiver may add or remove receivers.
+  const std::vector<Ref<Component>> receivers = pinchReceivers_;
+  for (const Ref<Component>& receiver : receivers) {
+    Component* alive = receiver.Get();
+    auto* listener = dynamic_cast<PinchReceiver*>(alive);
+    if (listener == nullptr || !alive->isActiveAndEnabled()) {
+      continue;
+    }
+    RunGuarded(alive->gameObject().Name() + ".OnPinch", [&] { listener->OnPinch(pinch); });
   }
 }
 
 void TouchInput::Down(State& state, Touch touch, const Ref<GameObject>& target)
 {
   state.down = true;
+  state.clickCancelled = false;
   state.pressed = target;
   state.hovered = target;
   touch.pressed = target.Get();
@@ -126,7 +221,9 @@ void TouchInput::Up(State& state, const Touch& touch, const Ref<GameObject>& tar
     return;
   }
   const Ref<GameObject> pressed = state.pressed;
+  click = click && !state.clickCancelled;
   state.down = false;
+  state.clickCancelled = false;
   state.pressed.Reset();
   state.hovered.Reset();
   Notify(pressed.Get(), "OnRelease", [&](TouchReceiver& receiver) { receiver.OnRelease(touch); });

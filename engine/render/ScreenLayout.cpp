@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +24,7 @@
 #include "engine/input/BoxCollider.h"
 #include "engine/input/TouchReceiver.h"
 #include "engine/ui/TextMeasure.h"
+#include "engine/ui/UIGeometry.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
@@ -73,27 +75,39 @@ unsigned KindsOf(const Component& component)
   return kinds;
 }
 
-// A pivot or anchor name as fractions of a rectangle, from its left and from its top.
-Vector2 PointOf(std::string_view name)
+// Turns a screen offset by `degrees` counter-clockwise as seen (screen y grows down).
+Vector2 Turn(Vector2 offset, float degrees)
 {
-  if (name == "Center" || name.empty()) {
-    return {0.5f, 0.5f};
+  if (degrees == 0) {
+    return offset;
   }
-  float x = 0.5f;
-  float y = 0.5f;
-  if (name.starts_with("Top")) {
-    y = 0;
-    name.remove_prefix(3);
-  } else if (name.starts_with("Bottom")) {
-    y = 1;
-    name.remove_prefix(6);
+  const float radians = degrees * std::numbers::pi_v<float> / 180;
+  const float cosine = std::cos(radians);
+  const float sine = std::sin(radians);
+  return {offset.x * cosine + offset.y * sine, -offset.x * sine + offset.y * cosine};
+}
+
+// The upright box around `rect` turned about `pivot`.
+ScreenRect TurnedBounds(const ScreenRect& rect, Vector2 pivot, float degrees)
+{
+  if (degrees == 0 || rect.Empty()) {
+    return rect;
   }
-  if (name == "Left") {
-    x = 0;
-  } else if (name == "Right") {
-    x = 1;
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool first = true;
+  for (const Vector2 corner : {Vector2{rect.x, rect.y}, Vector2{rect.x + rect.width, rect.y},
+                               Vector2{rect.x, rect.y + rect.height},
+                               Vector2{rect.x + rect.width, rect.y + rect.height}}) {
+    const Vector2 turned = Turn({corner.x - pivot.x, corner.y - pivot.y}, degrees);
+    const float x = pivot.x + turned.x;
+    const float y = pivot.y + turned.y;
+    left = first ? x : std::min(left, x);
+    right = first ? x : std::max(right, x);
+    top = first ? y : std::min(top, y);
+    bottom = first ? y : std::max(bottom, y);
+    first = false;
   }
-  return {x, y};
+  return {left, top, right - left, bottom - top};
 }
 
 ScreenRect Around(Vector2 point, Vector2 size, Vector2 pivot)
@@ -123,6 +137,7 @@ struct ScreenLayout::Node {
   const Text* text = nullptr;
   const CanvasGroup* group = nullptr;
   const BoxCollider* collider = nullptr;
+  bool colliderOff = false;  // a switched-off collider: the object takes no touches
   const Selectable* selectable = nullptr;
   int receiversBegin = 0;
   int receiversEnd = 0;
@@ -141,6 +156,22 @@ struct ScreenLayout::Node {
   int canvasOrder = 0;
   int canvasSequence = -1;
 };
+
+bool ScreenLayout::Entry::TouchHolds(Vector2 point) const
+{
+  if (touchAngle == 0) {
+    return touchRect.Contains(point);
+  }
+  const Vector2 back = Turn({point.x - origin.x, point.y - origin.y}, -touchAngle);
+  return touchRect.Contains({origin.x + back.x, origin.y + back.y});
+}
+
+Vector2 ScreenLayout::Entry::TouchCentre() const
+{
+  const Vector2 centre = touchRect.Centre();
+  const Vector2 turned = Turn({centre.x - origin.x, centre.y - origin.y}, touchAngle);
+  return {origin.x + turned.x, origin.y + turned.y};
+}
 
 ScreenLayout::ScreenLayout() = default;
 ScreenLayout::~ScreenLayout() = default;
@@ -226,6 +257,9 @@ void ScreenLayout::AddTree(GameObject& object, int parent)
       receivers_.resize(static_cast<std::size_t>(node.receiversBegin));
       return;
     }
+    if ((kinds & kCollider) != 0 && !component.enabled()) {
+      node.colliderOff = true;
+    }
     if (kinds == 0 || !component.isActiveAndEnabled()) {
       continue;
     }
@@ -301,10 +335,11 @@ void ScreenLayout::Place(Node& node, const Node* parent)
           break;
         }
       }
-      const Vector2 point = PointOf(*anchor);
+      const Vector2 point = UIGeometry::PointOf(*anchor);
       base = {frame.x + point.x * frame.width, frame.y + point.y * frame.height};
     }
-    node.origin = {base.x + local.x * parent->scale.x, base.y - local.y * parent->scale.y};
+    const Vector2 offset = Turn({local.x * parent->scale.x, -local.y * parent->scale.y}, parent->angle);
+    node.origin = {base.x + offset.x, base.y + offset.y};
     node.scale = {parent->scale.x * localScale.x, parent->scale.y * localScale.y};
   }
   Inherit(node, parent);
@@ -324,7 +359,9 @@ void ScreenLayout::Inherit(Node& node, const Node* parent)
   node.clip = parent != nullptr && !node.canvasTop ? parent->clip : ScreenRect{0, 0, screen_.x, screen_.y};
   if (node.panel != nullptr && node.panel->clipWidth > 0 && node.panel->clipHeight > 0) {
     const Vector2 size{node.panel->clipWidth * node.scale.x, node.panel->clipHeight * node.scale.y};
-    node.clip = node.clip.Intersect(Around(node.origin, size, {0.5f, 0.5f}));
+    const Vector2 centre{node.origin.x + node.panel->clipOffset.x * node.scale.x,
+                         node.origin.y - node.panel->clipOffset.y * node.scale.y};
+    node.clip = node.clip.Intersect(Around(centre, size, {0.5f, 0.5f}));
   }
 }
 
@@ -336,12 +373,12 @@ void ScreenLayout::Measure(Node& node)
   if (node.kit == Kit::Widgets) {
     if (node.widget != nullptr) {
       size = node.widget->Size();
-      pivot = PointOf(node.widget->pivot);
+      pivot = UIGeometry::PointOf(node.widget->pivot);
       sized = true;
     }
   } else if (node.rectSize != nullptr) {
     size = {node.rectSize->width, node.rectSize->height};
-    pivot = PointOf(node.rectSize->pivot);
+    pivot = UIGeometry::PointOf(node.rectSize->pivot);
     sized = true;
   } else if (node.canvasTop) {
     size = {screen_.x / node.scale.x, screen_.y / node.scale.y};
@@ -355,7 +392,7 @@ void ScreenLayout::Measure(Node& node)
   }
   node.rect = sized ? Around(node.origin, {size.x * node.scale.x, size.y * node.scale.y}, pivot) : ScreenRect{};
   const bool drawsInKit = node.kit == Kit::Widgets && node.widget != nullptr;
-  node.subtree = drawsInKit ? node.rect : ScreenRect{};
+  node.subtree = drawsInKit ? TurnedBounds(node.rect, node.origin, node.angle) : ScreenRect{};
   node.subtreeDepth = drawsInKit ? node.widget->depth : INT_MIN;
 }
 
@@ -383,6 +420,8 @@ void ScreenLayout::FillEntry(Entry& entry, const Node& node) const
   entry.rect = node.rect;
   entry.clip = node.clip;
   entry.angle = node.angle;
+  entry.origin = node.origin;
+  entry.touchAngle = node.angle;
   ScreenRect box;
   if (node.collider != nullptr) {
     box = Around(node.origin, {node.collider->width * node.scale.x, node.collider->height * node.scale.y},
@@ -394,9 +433,11 @@ void ScreenLayout::FillEntry(Entry& entry, const Node& node) const
     entry.alpha = node.alpha * (node.widget != nullptr ? node.widget->color.a : 1.0f);
     if (node.collider == nullptr) {
       box = !node.rect.Empty() ? node.rect : node.subtree;
+      // The children's box is upright on the screen already.
+      entry.touchAngle = !node.rect.Empty() ? node.angle : 0;
     }
     entry.touchRect = box;
-    entry.touchable = (hasReceiver || node.collider != nullptr) && accepts && !box.Empty();
+    entry.touchable = (hasReceiver || node.collider != nullptr) && accepts && !box.Empty() && !node.colliderOff;
     return;
   }
   entry.widget = node.image != nullptr ? static_cast<const Component*>(node.image) : node.text;
@@ -407,7 +448,7 @@ void ScreenLayout::FillEntry(Entry& entry, const Node& node) const
                        (node.text != nullptr && node.text->raycastTarget) || node.selectable != nullptr ||
                        node.collider != nullptr || hasReceiver;
   entry.touchRect = node.collider != nullptr ? box : node.rect;
-  entry.touchable = catches && accepts && !entry.touchRect.Empty();
+  entry.touchable = catches && accepts && !entry.touchRect.Empty() && !node.colliderOff;
 }
 
 void ScreenLayout::SortEntries()

@@ -14,8 +14,11 @@
 // ...) are overlays: every shown canvas draws over every widget of the widget kit, canvases by
 // their sortingOrder (ties: tree order), and a canvas's widgets in tree order. A canvas is
 // scaled by its CanvasScaler (on it or above it; none: one pixel per unit), centred on the
-// screen, and as large as its RectSize or else the whole screen. Rotation is carried for back
-// ends as an angle but does not turn rectangles.
+// screen, and as large as its RectSize or else the whole screen. A turn about the view axis
+// (localEulerAngles.z, degrees, counter-clockwise) turns the object and its subtree about its
+// origin: children are placed turned, an entry's rectangles are given as before turning with the
+// angle and the point to turn them about, and the hit test turns the point back before it looks.
+// Clip rectangles stay upright.
 #include <cstdint>
 #include <vector>
 
@@ -57,8 +60,15 @@ public:
     ScreenRect clip;       // the part of the screen it may draw in and be touched in
     float alpha = 1;       // its colour's alpha times its panels' and canvas groups'
     float angle = 0;       // degrees about the view axis, the sum down the tree
+    Vector2 origin;        // the screen point of its position: `rect` turns about it by `angle`
+    float touchAngle = 0;  // the turn of `touchRect` about `origin` (0 for a box from children)
     bool drawn = false;
     bool touchable = false;
+
+    // Whether the turned touch box holds a screen point (the clip is not looked at).
+    bool TouchHolds(Vector2 point) const;
+    // The middle of the turned touch box.
+    Vector2 TouchCentre() const;
   };
 
   ScreenLayout();

@@ -18,6 +18,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UIToggle.h"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ void DescribePlace(const GameObject& object, const ScreenLayout& layout, std::st
   const ScreenRect& box = entry->touchRect;
   const auto whole = [](float value) { return std::to_string(static_cast<long>(std::lround(value))); };
   line += " @" + whole(box.x) + "," + whole(box.y) + " " + whole(box.width) + "x" + whole(box.height);
-  const HitResult hit = HitTest::At(layout, box.Centre());
+  const HitResult hit = HitTest::At(layout, entry->TouchCentre());
   if (hit.target != &object && hit.topmost != &object) {
     const GameObject* cover = hit.target != nullptr ? hit.target : hit.topmost;
     line += cover != nullptr ? " covered by " + cover->Path() : " off screen";
@@ -108,6 +109,9 @@ void DescribeInto(const GameObject& object, int depth, const ScreenLayout* layou
   }
   if (const auto* button = object.GetComponent<UIButton>()) {
     line += button->isEnabled ? " [button]" : " [button, disabled]";
+  }
+  if (const auto* toggle = object.GetComponent<UIToggle>()) {
+    line += std::string(" [toggle ") + (toggle->value ? "on" : "off") + (toggle->TouchEnabled() ? "]" : ", disabled]");
   }
   DescribeCanvasWidgets(object, line);
   if (layout != nullptr) {

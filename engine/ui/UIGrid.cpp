@@ -17,6 +17,7 @@ void UIGrid::Bind(Binder& binder)
   binder.Value("maxPerLine", maxPerLine);
   binder.Value("hideInactive", hideInactive);
   binder.Value("centered", centered);
+  binder.Value("repositionNow", repositionNow);
 }
 
 void UIGrid::Reposition()
@@ -26,13 +27,10 @@ void UIGrid::Reposition()
     base::Log::Warning("grid " + gameObject().Path() + ": unknown arrangement " + arrangement +
                  ", laid out horizontally");
   }
-  std::vector<GameObject*> cells;
-  for (const auto& child : gameObject().Children()) {
-    if (!hideInactive || child->activeSelf()) {
-      cells.push_back(child.get());
-    }
-  }
+  repositionNow = false;
+  const std::vector<GameObject*> cells = GetChildList();
   if (cells.empty()) {
+    Notify();
     return;
   }
   const int count = static_cast<int>(cells.size());
@@ -55,6 +53,34 @@ void UIGrid::Reposition()
       position.y = -across;
     }
   }
+  Notify();
+}
+
+void UIGrid::Notify()
+{
+  if (onReposition) {
+    // A copy: the call may replace it.
+    const auto laidOut = onReposition;
+    laidOut();
+  }
+}
+
+void UIGrid::Update()
+{
+  if (repositionNow) {
+    Reposition();
+  }
+}
+
+std::vector<GameObject*> UIGrid::GetChildList() const
+{
+  std::vector<GameObject*> cells;
+  for (const auto& child : gameObject().Children()) {
+    if (!child->IsDestroying() && (!hideInactive || child->activeSelf())) {
+      cells.push_back(child.get());
+    }
+  }
+  return cells;
 }
 
 }  // namespace engine

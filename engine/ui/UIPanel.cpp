@@ -11,6 +11,9 @@ void UIPanel::Bind(Binder& binder)
   binder.Value("alpha", alpha);
   binder.Value("clipWidth", clipWidth);
   binder.Value("clipHeight", clipHeight);
+  Vector3 offset{clipOffset.x, clipOffset.y, 0};
+  binder.Value("clipOffset", offset);
+  clipOffset = {offset.x, offset.y};
 }
 
 }  // namespace engine

@@ -41,7 +41,7 @@ struct TemplateTest : ::testing::Test, lumo::test::EngineFixture {
 TEST_F(TemplateTest, InstantiateBindsPropertiesAndReferencesBeforeAwake)
 {
   auto panel = engine::Template::Parse(R"({
-    "name": "Panel", "position": [1, 2, 3],
+    "name": "Panel", "position": [1, 2, 3], "rotation": [0, 0, 30],
     "components": [ { "type": "Counter", "props": { "start": 7, "title": "你好" }, "refs": { "label": "Top/Label" } } ],
     "children": [ { "name": "Top", "children": [
       { "name": "Label", "components": [ { "type": "UILabel", "props": { "text": "hello" } } ] } ] } ] })",
@@ -54,6 +54,7 @@ TEST_F(TemplateTest, InstantiateBindsPropertiesAndReferencesBeforeAwake)
   EXPECT_EQ(counter->title, "你好");
   EXPECT_EQ(counter->seenInAwake, "hello");
   EXPECT_EQ(first->transform().localPosition, (engine::Vector3{1, 2, 3}));
+  EXPECT_EQ(first->transform().localEulerAngles, (engine::Vector3{0, 0, 30}));
   EXPECT_NE(second->GetComponent<Counter>()->label.Get(), counter->label.Get()) << "each copy binds its own tree";
 }
 
@@ -68,6 +69,7 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWithTheReason)
       {"[]", "must be a JSON object"},
       {R"({"active": true})", "needs a \"name\""},
       {R"({"name": "A", "position": [1, 2]})", "array of 3 numbers"},
+      {R"({"name": "A", "rotation": [0, 0, "45"]})", "expected numbers"},
       {R"({"name": "A", "components": [ {"props": {}} ]})", "needs a \"type\""},
       {R"({"name": "A", "children": [ {"name": 3} ]})", "needs a \"name\""},
       {R"({"name": "A", "components": [ {"type": "UILabel", "refs": {"x": 1}} ]})", "must be a path"},

@@ -128,6 +128,26 @@ TEST(HitTestTable, WhatATouchAtTheCentreReaches)
          UiWorld::Button(list, "Row", 800, 50, -300, 0);
        },
        "Target"},
+      {"a button whose collider is switched off takes no touch",
+       [](TargetWorld& t) {
+         auto* box = t.target->gameObject().AddComponent<engine::BoxCollider>();
+         box->width = 200;
+         box->height = 100;
+         UiWorld::Button(t.Panel("Back", 0), "Below", 400, 400);
+         box->SetEnabled(false);
+       },
+       "Below"},
+      {"a scrolled clipping panel keeps its window where it was",
+       [](TargetWorld& t) {
+         engine::GameObject* list = t.Panel("List", 5);
+         list->GetComponent<engine::UIPanel>()->clipWidth = 100;
+         list->GetComponent<engine::UIPanel>()->clipHeight = 100;
+         UiWorld::Button(list, "Row", 100, 50, 0, 0);
+         // The content moved 300 to the right, the window 300 back: the row is out of it.
+         list->transform().localPosition = {300, 0, 0};
+         list->GetComponent<engine::UIPanel>()->clipOffset = {-300, 0};
+       },
+       "Target"},
       {"a button without a widget takes the box of its children",
        [](TargetWorld& t) {
          engine::GameObject* group = engine::GameObject::Create("Group", t.Panel("Menu", 3));
@@ -151,6 +171,21 @@ TEST_F(HitTestTest, TouchesLandWithinTheBoxOnly)
   EXPECT_EQ(Hit(engine, {739.5f, 409.5f}), "Target");
   EXPECT_EQ(Hit(engine, {740, 360}), "");
   EXPECT_EQ(Hit(engine, {640, 410}), "");
+}
+
+TEST_F(HitTestTest, ATurnedWidgetTakesTouchesInItsTurnedBox)
+{
+  // A bar 400 x 20 from the middle of the screen to the upper right, as a route segment lies.
+  engine::UIButton* bar = Button(Panel("Route", 5), "Bar", 400, 20);
+  bar->gameObject().GetComponent<engine::UISprite>()->pivot = "Left";
+  bar->gameObject().transform().localEulerAngles.z = 45;
+  EXPECT_EQ(Hit(engine, {640 + 141, 360 - 141}), "Bar") << "along the turned bar";
+  EXPECT_EQ(Hit(engine, {640 + 300, 360}), "") << "where it would lie unturned";
+  EXPECT_EQ(Hit(engine, {640 + 150, 360 - 100}), "") << "inside its upright bounds, beside the bar";
+  engine.UpdateLayout();
+  const engine::Vector2 centre = engine.Layout().Find(bar->gameObject())->TouchCentre();
+  EXPECT_NEAR(centre.x, 640 + 141.42f, 0.01);
+  EXPECT_NEAR(centre.y, 360 - 141.42f, 0.01);
 }
 
 TEST_F(HitTestTest, ALayoutOlderThanADestructionFindsTheSurvivors)

@@ -9,6 +9,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/UIEventListener.h"
+#include "engine/ui/UIPinchListener.h"
 
 namespace {
 
@@ -127,6 +128,90 @@ TEST_F(TouchInputTest, AReceiverThatThrowsEndsOnlyItsOwnNotification)
   Deliver();
   EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A release", "A click", "B press", "B release", "B click"}));
   EXPECT_TRUE(log.Contains("the click broke"));
+}
+
+TEST_F(TouchInputTest, ATouchWhoseClickIsCancelledOnlyReleases)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.CancelClick(0);  // up: nothing to cancel
+  touches.PointerDown(0, At('A'));
+  Deliver();
+  touches.CancelClick(0);
+  touches.PointerUp(0, At('A'));
+  touches.PointerDown(0, At('B'));
+  touches.PointerUp(0, At('B'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A release", "B press", "B release", "B click"}))
+      << "the next touch clicks again";
+}
+
+// Where the pinches go: a map that notes each step.
+struct PinchTest : TouchInputTest {
+  PinchTest()
+  {
+    map = engine::GameObject::Create("Map", camera);
+    engine::UIPinchListener::Get(*map)->onPinch = [this](const engine::Pinch& pinch) {
+      const char* phase = pinch.phase == engine::Pinch::Phase::Began   ? "began"
+                          : pinch.phase == engine::Pinch::Phase::Moved ? "moved"
+                                                                       : "ended";
+      steps.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(pinch.previousDistance)) + ">" +
+                      std::to_string(static_cast<int>(pinch.distance)));
+      factors.push_back(pinch.Factor());
+    };
+    Frames(1);
+  }
+  engine::GameObject* map = nullptr;
+  std::vector<std::string> steps;
+  std::vector<float> factors;
+};
+
+TEST_F(PinchTest, TwoTouchesPinchFromWhenTheSecondGoesDownUntilOneLifts)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, {600, 360});
+  touches.PointerMove(0, {590, 360});
+  Deliver();
+  EXPECT_TRUE(steps.empty()) << "one touch never pinches";
+
+  touches.PointerDown(1, {690, 360});
+  touches.PointerMove(1, {790, 360});
+  touches.PointerMove(0, {490, 360});
+  touches.PointerUp(0, {490, 360});
+  touches.PointerMove(1, {900, 360});
+  Deliver();
+  EXPECT_EQ(steps, (std::vector<std::string>{"began 100>100", "moved 100>200", "moved 200>300", "ended 300>300"}));
+  EXPECT_FLOAT_EQ(factors[0], 1);
+  EXPECT_FLOAT_EQ(factors[1], 2);
+  EXPECT_FLOAT_EQ(factors[2], 1.5f);
+  EXPECT_FALSE(touches.IsPinching());
+  EXPECT_EQ(touches.Position(1)->x, 900);
+  EXPECT_FALSE(touches.Position(0).has_value());
+}
+
+TEST_F(PinchTest, OnlyListenersThatAreShownHearAndAWheelPinchesWithoutFingers)
+{
+  engine::TouchInput& touches = engine.Touches();
+  touches.PinchBy(0.5f, {640, 360});
+  touches.PinchBy(0, {640, 360});
+  Deliver();
+  EXPECT_EQ(steps, (std::vector<std::string>{"moved 200>100"}));
+  EXPECT_TRUE(log.Contains("pinch step of factor 0"));
+
+  map->SetActive(false);
+  touches.PinchBy(2, {640, 360});
+  Deliver();
+  map->SetActive(true);
+  engine::GameObject* other = engine::GameObject::Create("Other", camera);
+  engine::UIPinchListener::Get(*other)->onPinch = [](const engine::Pinch&) { throw std::runtime_error("zoom broke"); };
+  Frames(1);
+  touches.PinchBy(2, {640, 360});
+  Deliver();
+  EXPECT_EQ(steps, (std::vector<std::string>{"moved 200>100", "moved 200>400"})) << "hidden, it heard nothing";
+  EXPECT_TRUE(log.Contains("zoom broke"));
+  engine::DestroyImmediate(other);
+  touches.PinchBy(2, {640, 360});
+  Deliver();
+  EXPECT_EQ(steps.size(), 3u);
 }
 
 // Draws nothing, but lays out every frame as a window does.

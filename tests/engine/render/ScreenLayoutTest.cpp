@@ -122,4 +122,57 @@ TEST_F(ScreenLayoutTest, TheListOfObjectsFollowsWhatIsShownAndPlacesFollowEveryP
   EXPECT_TRUE(Laid(*sprite).drawn);
 }
 
+TEST_F(ScreenLayoutTest, ATurnTurnsTheSubtreeAboutTheObjectsOrigin)
+{
+  engine::GameObject* route = engine::GameObject::Create("Route", Panel("Map", 0));
+  route->transform().localPosition = {100, 0, 0};
+  route->transform().localEulerAngles.z = 90;  // a quarter turn, counter-clockwise
+  engine::UISprite* segment = Sprite(route, "Segment", 200, 10, 50, 0);
+  segment->pivot = "Left";
+
+  const engine::ScreenLayout::Entry& laid = Laid(*segment);
+  EXPECT_NEAR(laid.origin.x, 740, 1e-3) << "placed turned: 50 units along the parent's turned x, which is up";
+  EXPECT_NEAR(laid.origin.y, 310, 1e-3);
+  EXPECT_EQ(laid.rect, (ScreenRect{740, 305, 200, 10})) << "the rectangle as before turning";
+  EXPECT_FLOAT_EQ(laid.angle, 90);
+
+  // The upright box of the turned segment is what a parent's touch box is made of.
+  route->AddComponent<engine::UIButton>();
+  const engine::ScreenLayout::Entry& parent = Laid(*route->GetComponent<engine::UIButton>());
+  EXPECT_NEAR(parent.touchRect.x, 735, 1e-3);
+  EXPECT_NEAR(parent.touchRect.y, 110, 1e-3);
+  EXPECT_NEAR(parent.touchRect.width, 10, 1e-3);
+  EXPECT_NEAR(parent.touchRect.height, 200, 1e-3);
+  EXPECT_EQ(parent.touchAngle, 0) << "already upright";
+}
+
+TEST_F(ScreenLayoutTest, AClipOffsetMovesTheWindowWithinThePanel)
+{
+  engine::GameObject* list = Panel("List", 0);
+  auto* panel = list->GetComponent<engine::UIPanel>();
+  panel->clipWidth = 200;
+  panel->clipHeight = 100;
+  panel->clipOffset = {50, -25};
+  engine::UISprite* row = Sprite(list, "Row", 10, 10);
+  EXPECT_EQ(Laid(*row).clip, (ScreenRect{590, 335, 200, 100}));
+}
+
+TEST_F(ScreenLayoutTest, ASideFixedAtNothingStaysNothing)
+{
+  // A widget with a size of its own (a label's text) that is fixed at no width.
+  engine::GameObject* object = engine::GameObject::Create("Line", Panel("Map", 0));
+  auto* line = object->AddComponent<engine::UILabel>();
+  line->text = "------";
+  ASSERT_GT(Laid(*line).rect.width, 0);
+  line->SetWidth(0);
+  line->SetHeight(12.4f);
+  EXPECT_EQ(Laid(*line).rect.width, 0);
+  EXPECT_EQ(Laid(*line).rect.height, 12);
+  EXPECT_FALSE(Laid(*line).drawn) << "a segment of no length draws nothing";
+  line->SetWidth(250.6f);
+  EXPECT_EQ(Laid(*line).rect.width, 251);
+  line->SetWidth(-5);
+  EXPECT_EQ(line->width, 0);
+}
+
 }  // namespace

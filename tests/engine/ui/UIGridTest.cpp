@@ -70,4 +70,26 @@ TEST_F(UIGridTest, LaysOutAtStart)
   EXPECT_EQ(Positions(*grid)[1].x, 10);
 }
 
+TEST_F(UIGridTest, ChildrenOnTheirWayOutTakeNoCellAndALayOutCanWaitForTheNextFrame)
+{
+  engine::UIGrid* grid = Grid(3);
+  Frames(1);
+  int laidOut = 0;
+  grid->onReposition = [&] { ++laidOut; };
+  // A list rebuilt in one frame: the old rows are destroyed (at the frame's end), new ones made.
+  engine::Destroy(grid->gameObject().Child(0));
+  engine::GameObject::Create("new", &grid->gameObject());
+  grid->repositionNow = true;
+  EXPECT_EQ(laidOut, 0);
+  Frames(1);
+  EXPECT_EQ(laidOut, 1);
+  EXPECT_FALSE(grid->repositionNow);
+  const auto cells = grid->GetChildList();
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0]->Name(), "1");
+  EXPECT_EQ(cells[2]->transform().localPosition.x, 20) << "the new row closes up behind the survivors";
+  Frames(1);
+  EXPECT_EQ(laidOut, 1);
+}
+
 }  // namespace
