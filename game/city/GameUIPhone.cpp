@@ -10,9 +10,13 @@
 #include "base/Log.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
+#include "engine/input/TouchInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
+#include "engine/ui/SpringPanel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIPinchListener.h"
 #include "game/city/PlannedCity2.h"
 #include "game/content/XmlManager.h"
 #include "game/core/TimeManager.h"
@@ -83,6 +87,8 @@ void GameUIPhone::Bind(engine::Binder& binder)
 void GameUIPhone::Awake()
 {
   SetInstance(this);
+  // Heard while the phone is shown, wherever the two touches are; it dies with the panel.
+  engine::UIPinchListener::Get(gameObject())->onPinch = [this](const engine::Pinch& pinch) { OnPinch(pinch); };
   gameObject().SetActive(false);
 }
 
@@ -256,18 +262,6 @@ engine::UISprite* GameUIPhone::Segment(std::size_t i)
   return sprite;
 }
 
-namespace {
-
-// A segment's width is its length; a length that rounds to nothing hides it, since a width of
-// 0 would size the sprite from its picture instead.
-void SetLength(engine::UISprite& segment, float length)
-{
-  segment.width = static_cast<int>(std::lround(length));
-  segment.gameObject().SetActive(segment.width > 0);
-}
-
-}  // namespace
-
 void GameUIPhone::ShowMyLine()
 {
   nowLine = nullptr;
@@ -294,7 +288,8 @@ void GameUIPhone::ShowMyLine()
     // atan2 is positive for a direction that points up, negative for one that points down.
     const float degrees = std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float>;
     segment->transform().localEulerAngles = {0, 0, degrees};
-    SetLength(*segment, std::hypot(d.x, d.y));
+    segment->SetWidth(std::hypot(d.x, d.y));
+    segment->gameObject().SetActive(true);
     if (atCurrentLeg) {
       nowLine = segment;
       nowLinePos = *pa;
@@ -316,7 +311,7 @@ void GameUIPhone::SetNowLine()
     return;
   }
   const engine::Vector3 at = pet->transform().localPosition;
-  SetLength(*segment, Distance(nowLinePos, {at.x, at.y}));
+  segment->SetWidth(Distance(nowLinePos, {at.x, at.y}));
 }
 
 void GameUIPhone::DestroyMyLine()
@@ -389,7 +384,24 @@ void GameUIPhone::SetMarkerScale(float scale)
 
 void GameUIPhone::ScrollToPet()
 {
-  // FIXME: spring the map's scroll panel towards the pet once the kit has the spring movement.
+  const engine::GameObject* mapObject = map ? &map->gameObject() : nullptr;
+  engine::GameObject* scroller = mapObject != nullptr && mapObject->Parent() != nullptr ? mapObject->Parent()->Parent() : nullptr;
+  const engine::GameObject* root = target.Get();
+  const engine::GameObject* pet = lumo.Get();
+  if (scroller == nullptr || root == nullptr || pet == nullptr) {
+    return;
+  }
+  // The window of the scroll panel stays where it is on the screen while the panel moves (the
+  // clip offset moves the other way): the panel's place that puts the pet in the window's
+  // middle follows from the layout, whatever size the map has.
+  const engine::Vector3 at = scroller->transform().localPosition;
+  const engine::UIPanel* panel = scroller->GetComponent<engine::UIPanel>();
+  const engine::Vector2 clip = panel != nullptr ? panel->clipOffset : engine::Vector2{};
+  const engine::Vector3 offset = root->transform().localPosition;
+  const engine::Vector3 scale = root->transform().localScale;
+  const engine::Vector3 p = pet->transform().localPosition;
+  const engine::Vector3 goal{at.x + clip.x - offset.x - scale.x * p.x, at.y + clip.y - offset.y - scale.y * p.y, 0};
+  engine::SpringPanel::Begin(*scroller, goal, kSpringStrength);
 }
 
 void GameUIPhone::ShowDialog()
@@ -415,24 +427,37 @@ void GameUIPhone::ShowDialog()
   }
 }
 
-void GameUIPhone::Pinch(engine::Vector2 touch0, engine::Vector2 touch1, bool touch1Began)
+void GameUIPhone::OnPinch(const engine::Pinch& pinch)
 {
-  engine::GameObject* root = target.Get();
-  if (!touch1Began && root != nullptr) {
-    oldDis = Distance(oldTouch1, oldTouch2);
-    newDis = Distance(touch0, touch1);
-    scaler = (newDis - oldDis) / kPinchPixelsPerScale;
-    const engine::Vector3 scale = root->transform().localScale;
-    const float x = scale.x + scaler;
-    const float y = scale.y + scaler;
-    if (x > kMinScale && y > kMinScale) {
-      const float sx = std::clamp(x, kMinScale, kMaxScale);
-      root->transform().localScale = {sx, std::clamp(y, kMinScale, kMaxScale), scale.z};
-      SetMarkerScale(kOpenScale / sx);
-    }
+  const engine::TouchInput& touches = engine::Engine::Require().Touches();
+  const engine::Vector2 touch0 = touches.Position(0).value_or(oldTouch1);
+  const engine::Vector2 touch1 = touches.Position(1).value_or(oldTouch2);
+  if (pinch.phase == engine::Pinch::Phase::Moved) {
+    oldDis = pinch.previousDistance;
+    newDis = pinch.distance;
+    Zoom((newDis - oldDis) / kPinchPixelsPerScale);
   }
   oldTouch1 = touch0;
   oldTouch2 = touch1;
+}
+
+void GameUIPhone::Zoom(float step)
+{
+  engine::GameObject* root = target.Get();
+  if (root == nullptr) {
+    return;
+  }
+  scaler = step;
+  const engine::Vector3 scale = root->transform().localScale;
+  const float x = scale.x + step;
+  const float y = scale.y + step;
+  // A step that would take either axis to the least scale or below is left out whole.
+  if (!(x > kMinScale && y > kMinScale)) {
+    return;
+  }
+  const float sx = std::clamp(x, kMinScale, kMaxScale);
+  root->transform().localScale = {sx, std::clamp(y, kMinScale, kMaxScale), scale.z};
+  SetMarkerScale(kOpenScale / sx);
 }
 
 const engine::MethodTable& GameUIPhone::Methods() const

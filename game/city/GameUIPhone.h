@@ -20,6 +20,7 @@
 // The position task belongs to the panel: it stops when the panel hides, and each opening
 // replaces it. Route segments are made from myLineCell on demand and reused; DestroyMyLine
 // destroys them (a later route makes new ones). Main thread only.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/input/PinchReceiver.h"
 #include "engine/task/Task.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -96,9 +98,12 @@ public:
   void SetNowLine();
   void DestroyMyLine();
 
-  // One frame of two touches: remembers them when touch 1 has just begun, else zooms by the
-  // change of their distance.
-  void Pinch(engine::Vector2 touch0, engine::Vector2 touch1, bool touch1Began);
+  // A step of the two-touch pinch: the map's scale changes by the change of the touches'
+  // distance / kPinchPixelsPerScale.
+  void OnPinch(const engine::Pinch& pinch);
+  // Changes the map's scale by `step` on both axes, within 0.3 ... 2; a step that would bring
+  // an axis to 0.3 or below is ignored.
+  void Zoom(float step);
 
   // The place of a travel point on the map, (x, -y) of its row; none (logged) when the table
   // lacks the point or its numbers do not read.

@@ -13,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIScrollView.h"
 #include "game/city/PhotoView.h"
 #include "game/city/PictureCell.h"
 #include "game/core/eventHandler.h"
@@ -24,7 +25,7 @@ public:
   static constexpr const char* kDeleteTitle = "温馨提示";
   static constexpr const char* kDeleteText = "您确定要删除这张明信片吗？";
 
-  engine::Ref<engine::GameObject> scroll;
+  engine::Ref<engine::UIScrollView> scroll;
   engine::Ref<engine::UIGrid> grid;
   std::shared_ptr<const engine::Template> cellTemplate;
   std::vector<engine::Ref<PictureCell>> cellList;

@@ -9,6 +9,8 @@
 
 #include "TravelScreensWorld.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/TouchInput.h"
+#include "engine/ui/UIPanel.h"
 #include "game/city/GameUIPhone.h"
 #include "game/net/ConnectPanel.h"
 #include "game/startup/login/GameUILogin.h"
@@ -251,6 +253,74 @@ TEST_F(GameUIPhoneTest, ALeavingThatTheModelHasNotSeenReplacesTheLoginDataAndAsk
   ASSERT_EQ(GameUILogin::loginData->farm.size(), 1u) << "the farm of the last login data stays";
   EXPECT_EQ(GameUILogin::loginData->farm[0].id, 3);
   EXPECT_TRUE(log.Contains("GameUIPark.SetReLogin(2)"));
+}
+
+}  // namespace
+
+namespace {
+
+struct GameUIPhonePinchTest : GameUIPhoneTest {
+  engine::TouchInput& Touches() { return engine.Touches(); }
+  float Scale() { return Phone().target->transform().localScale.x; }
+  float MarkerScale() { return Phone().lumo->transform().localScale.x; }
+
+  // Two fingers `from` pixels apart, the second moving in one step to `to` pixels from the first.
+  void PinchFromTo(float from, float to)
+  {
+    Touches().PointerDown(0, {100, 360});
+    Touches().PointerDown(1, {100 + from, 360});
+    Frames(1);
+    Touches().PointerMove(1, {100 + to, 360});
+    Frames(1);
+    Touches().PointerUp(0, {100, 360});
+    Touches().PointerUp(1, {100 + to, 360});
+    Frames(1);
+  }
+};
+
+TEST_F(GameUIPhonePinchTest, TwoTouchesZoomTheMapWithinItsLimitsAndTheMarkersKeepTheirSize)
+{
+  ASSERT_TRUE(Open(AwayReply("5,7,9", 7, kNow - 50, kNow + 50)));
+  ASSERT_FLOAT_EQ(Scale(), 2);
+  PinchFromTo(600, 100);
+  EXPECT_NEAR(Scale(), 1, 1e-4) << "500 pixels closer: one step of scale down";
+  EXPECT_NEAR(MarkerScale(), 2, 1e-4);
+
+  PinchFromTo(600, 250);
+  EXPECT_NEAR(Scale(), 1, 1e-4) << "a step to 0.3 is ignored";
+  PinchFromTo(600, 300);
+  EXPECT_NEAR(Scale(), 0.4, 1e-4) << "a step to just above 0.3 is taken";
+
+  PinchFromTo(100, 1600);
+  EXPECT_NEAR(Scale(), 2, 1e-4) << "growth stops at 2";
+  EXPECT_NEAR(MarkerScale(), 1, 1e-4);
+}
+
+TEST_F(GameUIPhonePinchTest, OneTouchNeverZooms)
+{
+  ASSERT_TRUE(Open(AwayReply("5,7,9", 7, kNow - 50, kNow + 50)));
+  Touches().PointerDown(0, {600, 360});
+  Frames(1);
+  Touches().PointerMove(0, {100, 360});
+  Frames(1);
+  Touches().PointerUp(0, {100, 360});
+  Frames(1);
+  EXPECT_FLOAT_EQ(Scale(), 2);
+}
+
+TEST_F(GameUIPhoneTest, TheMapSpringsSoThatThePetIsInTheMiddleOfItsWindow)
+{
+  ASSERT_TRUE(Open(AwayReply("5,7,9", 7, kNow - 50, kNow + 50)));
+  const engine::Vector3 opened = Pet();
+  Seconds(3);
+  engine::GameObject& scroller = *Phone().target->Parent();
+  const engine::Vector3 panel = scroller.transform().localPosition;
+  const engine::Vector2 clip = scroller.GetComponent<engine::UIPanel>()->clipOffset;
+  EXPECT_NEAR(panel.x + clip.x, 0, 1e-3) << "the window stays where it was";
+  EXPECT_NEAR(panel.y + clip.y, 0, 1e-3);
+  // Where the pet was at the opening, on a map scaled by 2, lies at the window's middle.
+  EXPECT_NEAR(panel.x + 2 * opened.x, 0, 0.05);
+  EXPECT_NEAR(panel.y + 2 * opened.y, 0, 0.05);
 }
 
 }  // namespace
