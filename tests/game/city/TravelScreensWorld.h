@@ -39,7 +39,7 @@
 
 namespace lumo::test {
 
-struct RecordedPost {
+struct GameServerPost {
   std::string path;    // without the query
   std::string target;  // as requested: a trailing "?" stays
   std::vector<std::pair<std::string, std::string>> fields;
@@ -106,7 +106,7 @@ public:
     std::lock_guard lock(mutex_);
     replies_.erase(path);
   }
-  std::vector<RecordedPost> Posts()
+  std::vector<GameServerPost> Posts()
   {
     std::lock_guard lock(mutex_);
     return posts_;
@@ -114,7 +114,7 @@ public:
   std::size_t PostCount(const std::string& path)
   {
     std::size_t count = 0;
-    for (const RecordedPost& post : Posts()) {
+    for (const GameServerPost& post : Posts()) {
       count += post.path == path ? 1 : 0;
     }
     return count;
@@ -204,7 +204,7 @@ private:
 
   std::mutex mutex_;
   std::map<std::string, std::string> replies_;
-  std::vector<RecordedPost> posts_;
+  std::vector<GameServerPost> posts_;
   LoopbackHttpServer server_;
 };
 
