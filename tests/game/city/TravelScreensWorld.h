@@ -96,6 +96,14 @@ public:
     NetData::playerData->InitAfterTable(*GameUILogin::loginData);
   }
 
+  // The model built again from the login panel's current reply, as the reload after a change of
+  // the travel flag does.
+  void Reload()
+  {
+    NetData::playerData = PlayerData::FromLogin(*GameUILogin::loginData);
+    NetData::playerData->InitAfterTable(*GameUILogin::loginData);
+  }
+
   void Reply(const std::string& path, std::string body)
   {
     std::lock_guard lock(mutex_);
