@@ -101,13 +101,11 @@ bool InView(const GameObject& object, const ScreenLayout& layout)
                      [&](const auto& child) { return InView(*child, layout); });
 }
 
-// The rows of a scroll view: the shown children of the first grid under it, else its own.
-std::vector<const GameObject*> ScrollRows(const GameObject& view)
+// The rows of a list in a scroll view: the shown children of the first grid under it.
+std::vector<const GameObject*> ScrollRows(const UIGrid& grid)
 {
-  const auto* grid = view.GetComponentInChildren<UIGrid>();
-  const GameObject& holder = grid != nullptr ? grid->gameObject() : view;
   std::vector<const GameObject*> rows;
-  for (const auto& child : holder.Children()) {
+  for (const auto& child : grid.gameObject().Children()) {
     if (child->activeSelf() && !child->IsDestroying()) {
       rows.push_back(child.get());
     }
@@ -118,19 +116,14 @@ std::vector<const GameObject*> ScrollRows(const GameObject& view)
 bool IsScrollRow(const GameObject& object)
 {
   const GameObject* parent = object.Parent();
-  if (parent == nullptr || !object.activeSelf()) {
-    return false;
-  }
-  if (parent->GetComponent<UIScrollView>() != nullptr) {
-    return true;
-  }
-  return parent->GetComponent<UIGrid>() != nullptr && parent->GetComponentInParent<UIScrollView>() != nullptr;
+  return parent != nullptr && object.activeSelf() && parent->GetComponent<UIGrid>() != nullptr &&
+         parent->GetComponentInParent<UIScrollView>() != nullptr;
 }
 
 // Which rows of a scroll view its window shows: " [scroll view: rows 2-4 of 9 in view]".
-std::string DescribeRows(const GameObject& view, const ScreenLayout& layout)
+std::string DescribeRows(const UIGrid& grid, const ScreenLayout& layout)
 {
-  const std::vector<const GameObject*> rows = ScrollRows(view);
+  const std::vector<const GameObject*> rows = ScrollRows(grid);
   if (rows.empty()) {
     return " [scroll view: no rows]";
   }
@@ -187,7 +180,9 @@ void DescribeInto(const GameObject& object, int depth, const ScreenLayout* layou
   DescribeCanvasWidgets(object, line);
   if (layout != nullptr) {
     if (object.GetComponent<UIScrollView>() != nullptr) {
-      line += DescribeRows(object, *layout);
+      if (const auto* grid = object.GetComponentInChildren<UIGrid>()) {
+        line += DescribeRows(*grid, *layout);
+      }
     }
     if (IsScrollRow(object) && !InView(object, *layout)) {
       line += " [out of view]";

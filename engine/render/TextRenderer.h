@@ -7,8 +7,8 @@
 // corner) and, when something else takes the touches at its centre, what covers it; they also
 // name each hidden object ("NAME [hidden]", without what lies under it) and say which rows of a
 // scroll view its window shows ("[scroll view: rows 2-4 of 9 in view]", rows outside it
-// "[out of view]"; the rows are the shown children of the first grid under the view, else its
-// own). Main thread only.
+// "[out of view]"; the rows are the shown children of the first grid under the view: a view
+// without a grid, a map, has none). Main thread only.
 #include <string>
 #include <vector>
 
