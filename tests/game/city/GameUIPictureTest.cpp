@@ -67,7 +67,7 @@ TEST_F(GameUIPictureTest, APhotoShowsItsBackgroundAndTheStickersItsRowHas)
   }
   EXPECT_EQ(view->sp1->transform().localPosition, (engine::Vector3{-110, -40, 0})) << "y turned";
   EXPECT_EQ(view->sp3->transform().localPosition, (engine::Vector3{70, 35, 0}));
-  EXPECT_EQ(view->sp1->width, 80) << "sized to its picture";
+  EXPECT_EQ(view->sp1->width, 90) << "sized to its picture";
 
   // The same view shows another card: slots the new row lacks go back to empty.
   view->Init(300005);

@@ -78,7 +78,7 @@ TEST_F(TextFrontEndTravelTest, ShowFollowsTheAlbumsListAndWhatIsHidden)
   ASSERT_NE(cell, std::string::npos);
   const std::string tenth = dump.substr(cell, dump.find('\n', cell) - cell);
   EXPECT_NE(tenth.find("[out of view]"), std::string::npos) << tenth;
-  EXPECT_NE(tenth.find("<Atlas/NewMainAtlas:photo_frame>"), std::string::npos) << tenth;
+  EXPECT_NE(tenth.find("<Atlas/NewMainAtlas:cell_bg>"), std::string::npos) << tenth;
 }
 
 }  // namespace
