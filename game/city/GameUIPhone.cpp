@@ -119,10 +119,10 @@ void GameUIPhone::RefreshDataBack(const EventArgs& objs)
     }
     return;
   }
-  std::optional<LoginData> reply = ReplyReader::Read<LoginData>(*body, "LoginData");
-  const std::string inTravel = reply->account->inTravel;
-  travel = inTravel == "1" ? reply->travel : std::nullopt;
-  if (inTravel == "1" && !reply->travel) {
+  LoginData reply = ReplyReader::Read<LoginData>(*body, "LoginData");
+  const std::string inTravel = reply.account->inTravel;
+  travel = inTravel == "1" ? reply.travel : std::nullopt;
+  if (inTravel == "1" && !reply.travel) {
     base::Log::Error("phone: the reply has the pet away but no travel record; it is shown at home");
   }
   InitBack();
@@ -131,9 +131,9 @@ void GameUIPhone::RefreshDataBack(const EventArgs& objs)
   }
   const std::string before = NetData::playerData->accountData->inTravel;
   if (GameUILogin::loginData) {
-    reply->farm = GameUILogin::loginData->farm;
+    reply.farm = GameUILogin::loginData->farm;
   }
-  GameUILogin::loginData = std::make_shared<LoginData>(std::move(*reply));
+  GameUILogin::loginData = std::make_shared<LoginData>(std::move(reply));
   if (PlannedCity2::GameUIParkIShowRelogin()) {
     return;
   }

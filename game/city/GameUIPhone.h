@@ -9,13 +9,13 @@
 // (0.3 ... 2); the markers keep their size on screen.
 //
 // Placement where the server's record leaves it open: a leg that starts at the last point of
-// the route has the pet at that point, with the whole route drawn in full (a leg from a point
-// the route does not name leads to the route's first point, again with the whole route
-// drawn and no segment shortened); a leg of no length in time (or one that ends before it begins)
-// has the pet at its start until its end time, at its end from then on; a time before the
-// leg's begin keeps the pet at the start. A point the point table lacks, or a route that
-// does not read, is logged: segments that touch an unknown point are hidden, and a leg whose
-// start is unknown puts the pet on the home marker.
+// the route has the pet at that point, with the whole route drawn in full (as has a leg from
+// a point the route does not name, which leads to the route's first point); a leg of no
+// length in time (or one that ends before it begins) has the pet at its start until its end
+// time, at its end from then on; a time before the leg's begin keeps the pet at the start. A
+// point the point table lacks, or a route that does not read, is logged: segments that touch
+// an unknown point are hidden, and a leg whose start is unknown puts the pet on the home
+// marker.
 //
 // The position task belongs to the panel: it stops when the panel hides, and each opening
 // replaces it. Route segments are made from myLineCell on demand and reused; DestroyMyLine
