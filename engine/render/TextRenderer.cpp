@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
 #include "base/Log.h"
+#include <algorithm>
 #include <cmath>
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIToggle.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UIScrollView.h"
 
 namespace engine {
 
@@ -84,9 +87,70 @@ void DescribePlace(const GameObject& object, const ScreenLayout& layout, std::st
   }
 }
 
+// Whether anything of the object (it or what lies under it) draws inside its clip.
+bool InView(const GameObject& object, const ScreenLayout& layout)
+{
+  if (!object.activeSelf()) {
+    return false;
+  }
+  const ScreenLayout::Entry* entry = layout.Find(object);
+  if (entry != nullptr && entry->drawn && !entry->rect.Intersect(entry->clip).Empty()) {
+    return true;
+  }
+  return std::any_of(object.Children().begin(), object.Children().end(),
+                     [&](const auto& child) { return InView(*child, layout); });
+}
+
+// The rows of a list in a scroll view: the shown children of the first grid under it.
+std::vector<const GameObject*> ScrollRows(const UIGrid& grid)
+{
+  std::vector<const GameObject*> rows;
+  for (const auto& child : grid.gameObject().Children()) {
+    if (child->activeSelf() && !child->IsDestroying()) {
+      rows.push_back(child.get());
+    }
+  }
+  return rows;
+}
+
+bool IsScrollRow(const GameObject& object)
+{
+  const GameObject* parent = object.Parent();
+  return parent != nullptr && object.activeSelf() && parent->GetComponent<UIGrid>() != nullptr &&
+         parent->GetComponentInParent<UIScrollView>() != nullptr;
+}
+
+// Which rows of a scroll view its window shows: " [scroll view: rows 2-4 of 9 in view]".
+std::string DescribeRows(const UIGrid& grid, const ScreenLayout& layout)
+{
+  const std::vector<const GameObject*> rows = ScrollRows(grid);
+  if (rows.empty()) {
+    return " [scroll view: no rows]";
+  }
+  std::size_t first = rows.size();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (InView(*rows[i], layout)) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  const std::string count = std::to_string(rows.size());
+  if (first == rows.size()) {
+    return " [scroll view: none of " + count + " rows in view]";
+  }
+  return " [scroll view: rows " + std::to_string(first + 1) + "-" + std::to_string(last + 1) + " of " + count +
+         " in view]";
+}
+
+// With a layout the dump also names what is hidden (without what lies under it) and says
+// which rows of a scroll view are in its window.
 void DescribeInto(const GameObject& object, int depth, const ScreenLayout* layout, std::vector<std::string>& lines)
 {
   if (!object.activeSelf()) {
+    if (layout != nullptr) {
+      lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + object.Name() + " [hidden]");
+    }
     return;
   }
   // A disabled canvas shows nothing of its subtree.
@@ -115,6 +179,14 @@ void DescribeInto(const GameObject& object, int depth, const ScreenLayout* layou
   }
   DescribeCanvasWidgets(object, line);
   if (layout != nullptr) {
+    if (object.GetComponent<UIScrollView>() != nullptr) {
+      if (const auto* grid = object.GetComponentInChildren<UIGrid>()) {
+        line += DescribeRows(*grid, *layout);
+      }
+    }
+    if (IsScrollRow(object) && !InView(object, *layout)) {
+      line += " [out of view]";
+    }
     DescribePlace(object, *layout, line);
   }
   lines.push_back(line);

@@ -4,8 +4,11 @@
 // mask. A disabled canvas hides its whole subtree. As the engine's render back end it keeps
 // the layout it was last given, and its dumps then say where each widget that hears touches
 // (a button, an input, a toggle ...) lies on the screen ("@X,Y WxH", pixels from the top-left
-// corner) and, when something else takes the touches at its centre, what covers it. Main
-// thread only.
+// corner) and, when something else takes the touches at its centre, what covers it; they also
+// name each hidden object ("NAME [hidden]", without what lies under it) and say which rows of a
+// scroll view its window shows ("[scroll view: rows 2-4 of 9 in view]", rows outside it
+// "[out of view]"; the rows are the shown children of the first grid under the view: a view
+// without a grid, a map, has none). Main thread only.
 #include <string>
 #include <vector>
 

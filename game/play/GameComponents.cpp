@@ -1,11 +1,23 @@
 #include "game/play/GameComponents.h"
 
-#include "game/startup/SDKMaskManager.h"
-#include "game/startup/login/GameUILogin.h"
-#include "game/startup/login/LoginSceneUI.h"
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
+#include "game/city/BagInCell.h"
+#include "game/city/EmailCell.h"
+#include "game/city/FBPanel.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIEmail.h"
+#include "game/city/GameUIPhone.h"
+#include "game/city/GameUIPicture.h"
+#include "game/city/GameUIShop.h"
+#include "game/city/GameUITujian.h"
+#include "game/city/ItemCell.h"
+#include "game/city/PhotoView.h"
+#include "game/city/PictureCell.h"
+#include "game/city/ShopItemCell.h"
+#include "game/city/ShowTipsPanel.h"
+#include "game/city/TableItemCell.h"
+#include "game/city/TujianCell.h"
 #include "game/content/LanguageLabel.h"
 #include "game/core/GameControl.h"
 #include "game/core/ScreenFade.h"
@@ -20,13 +32,6 @@
 #include "game/sdk/pay/AppStorePurchase.h"
 #include "game/sdk/pay/QuorMutiPay.h"
 #include "game/sdk/text/QuorMutiLanguage.h"
-#include "game/startup/Load.h"
-#include "game/startup/Login.h"
-#include "game/startup/Logo.h"
-#include "game/startup/LogoPanel.h"
-#include "game/ui/dialogs/GameUIDontClick.h"
-#include "game/ui/dialogs/ShowMessage.h"
-
 #include "game/sdk/window/AlphaTween.h"
 #include "game/sdk/window/AutoRotate.h"
 #include "game/sdk/window/QuorAccount.h"
@@ -37,16 +42,16 @@
 #include "game/sdk/window/QuorRegister.h"
 #include "game/sdk/window/QuorWindowTips.h"
 #include "game/sdk/window/ToggleObjects.h"
-#include "game/city/BagInCell.h"
-#include "game/city/EmailCell.h"
-#include "game/city/GameUIBag.h"
-#include "game/city/GameUIEmail.h"
-#include "game/city/GameUIShop.h"
-#include "game/city/GameUITujian.h"
-#include "game/city/ItemCell.h"
-#include "game/city/ShopItemCell.h"
-#include "game/city/TableItemCell.h"
-#include "game/city/TujianCell.h"
+#include "game/startup/Load.h"
+#include "game/startup/Login.h"
+#include "game/startup/Logo.h"
+#include "game/startup/LogoPanel.h"
+#include "game/startup/SDKMaskManager.h"
+#include "game/startup/login/GameUILogin.h"
+#include "game/startup/login/LoginSceneUI.h"
+#include "game/ui/dialogs/GameUIDontClick.h"
+#include "game/ui/dialogs/ShowMessage.h"
+
 void RegisterGameComponents()
 {
   engine::RegisterEngineComponents();
@@ -94,4 +99,10 @@ void RegisterGameComponents()
   registry.Register<TujianCell>("TujianCell");
   registry.Register<GameUIEmail>("GameUIEmail");
   registry.Register<EmailCell>("EmailCell");
+  registry.Register<GameUIPhone>("GameUIPhone");
+  registry.Register<PhotoView>("PhotoView");
+  registry.Register<PictureCell>("PictureCell");
+  registry.Register<GameUIPicture>("GameUIPicture");
+  registry.Register<ShowTipsPanel>("ShowTipsPanel");
+  registry.Register<FBPanel>("FBPanel");
 }

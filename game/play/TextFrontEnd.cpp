@@ -290,6 +290,8 @@ bool TextFrontEnd::Run(const std::string& line)
     Tap(argument);
   } else if (command == "drag") {
     Drag(Words(argument));
+  } else if (command == "pinch") {
+    Pinch(head, tail);
   } else if (command == "type") {
     Type(head, tail);
   } else if (command == "show") {
@@ -393,6 +395,42 @@ void TextFrontEnd::Drag(const std::vector<std::string>& paths)
     touches.PointerMove(0, points[i]);
   }
   touches.PointerUp(0, points.back());
+  touches.Dispatch(engine_.Layout());
+}
+
+void TextFrontEnd::Pinch(const std::string& path, const std::string& factorText)
+{
+  const std::optional<double> factor = ReadSeconds(factorText);
+  if (!factor || !(*factor > 0)) {
+    Print("pinch: write pinch PATH FACTOR, with a factor above 0 (2 spreads the fingers to twice as far apart)");
+    return;
+  }
+  engine::GameObject* object = Resolve(path);
+  if (object == nullptr) {
+    Print("pinch: nothing at " + path);
+    return;
+  }
+  const std::optional<engine::Vector2> centre = TouchPoint("pinch", path, *object);
+  if (!centre) {
+    return;
+  }
+  // Two fingers kPinchSpan pixels apart across the centre move, in kPinchSteps steps each,
+  // until they are kPinchSpan x FACTOR apart; every move is a step of the pinch.
+  const auto at = [&](int touch, double span) {
+    const float half = static_cast<float>(span / 2) * (touch == 0 ? -1.0f : 1.0f);
+    return engine::Vector2{centre->x + half, centre->y};
+  };
+  engine::TouchInput& touches = engine_.Touches();
+  touches.PointerDown(0, at(0, kPinchSpan));
+  touches.PointerDown(1, at(1, kPinchSpan));
+  double span = kPinchSpan;
+  for (int step = 1; step <= kPinchSteps; ++step) {
+    span = kPinchSpan * (1 + (*factor - 1) * step / kPinchSteps);
+    touches.PointerMove(0, at(0, span));
+    touches.PointerMove(1, at(1, span));
+  }
+  touches.PointerUp(1, at(1, span));
+  touches.PointerUp(0, at(0, span));
   touches.Dispatch(engine_.Layout());
 }
 

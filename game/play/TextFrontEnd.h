@@ -3,8 +3,9 @@
 // registered panels and canvas windows changes it prints "panels: NAME, NAME" (a canvas
 // window as "Root/Layer", e.g. "QuorAccountManager/Window"). It runs commands, one a
 // line, from a script or from standard input:
-//   tap PATH | drag PATH PATH... | type PATH TEXT (PATHs without blanks) | wait SECONDS |
-//   frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] | cpu | quit
+//   tap PATH | drag PATH PATH... | pinch PATH FACTOR | type PATH TEXT (PATHs without blanks) |
+//   wait SECONDS | frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] |
+//   cpu | quit
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
 // active object named by its first part, since canvas windows are roots of their own. An
@@ -14,9 +15,13 @@
 // shows them now, through the engine's touch model (delivered at once): a widget covered by
 // another (a wait panel, a modal mask, a dialog) is not tapped through, the one on top gets
 // the touch, and the front end says "tap: PATH is covered by OTHER". `drag` goes down on the
-// first widget, moves over each next one and goes up on the last. `type` gives the text
-// straight to the input (keyboard focus), unless something covers the input. `show` prints
-// the text back end's dump; the front end installs that back end as the engine's renderer.
+// first widget, moves over each next one and goes up on the last. `pinch` puts two fingers
+// kPinchSpan pixels apart on the widget's centre and spreads them to FACTOR times that
+// distance (below 1: together), in kPinchSteps moves of each finger, then lifts them: a
+// two-touch pinch that every pinch receiver hears. `type` gives the text straight to the
+// input (keyboard focus), unless something covers the input. `show` prints the text back
+// end's dump as the screen shows it now (texts, sprites, places, what is hidden, which rows of
+// a scroll view are in its window); the front end installs that back end as the renderer.
 // `cpu` prints "cpu: frame N, T us": the frames run so far and the CPU time of the process
 // (user and system), for measuring what an idle frame costs.
 #include <cstdint>
@@ -39,6 +44,9 @@ class GameObject;
 class TextFrontEnd {
 public:
   static constexpr int kUntilTimedOut = 3;
+  // The pinch's fingers start this many pixels apart and get there in this many moves each.
+  static constexpr double kPinchSpan = 200;
+  static constexpr int kPinchSteps = 4;
 
   TextFrontEnd(engine::Engine& engine, std::FILE* out);
 
@@ -72,6 +80,7 @@ private:
   void Print(const std::string& line);
   void Tap(const std::string& path);
   void Drag(const std::vector<std::string>& paths);
+  void Pinch(const std::string& path, const std::string& factorText);
   // The centre of the object's touch box as laid out now; none (and a line) when it has none.
   std::optional<engine::Vector2> TouchPoint(const std::string& command, const std::string& path,
                                             const engine::GameObject& object);

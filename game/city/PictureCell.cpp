@@ -1,0 +1,41 @@
+#include "game/city/PictureCell.h"
+
+#include "base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Template.h"
+#include "game/city/GameUIPicture.h"
+#include "game/city/PlannedCity2.h"
+
+void PictureCell::Init(const PostCard& shown)
+{
+  card = shown;
+  if (!photo) {
+    const auto view = PlannedCity2::MainCityPhotoView();
+    engine::GameObject* made = view != nullptr ? view->Instantiate(&gameObject()) : nullptr;
+    photo = made != nullptr ? made->GetComponent<PhotoView>() : nullptr;
+    if (!photo) {
+      engine::Destroy(made);
+      base::Log::Error("album cell: no photo view template with a PhotoView; card " + std::to_string(card.id) +
+                       " is not drawn");
+      return;
+    }
+    made->transform().localPosition = {0, 0, 0};
+    made->transform().localScale = {1, 1, 1};
+  }
+  photo->Init(card.templateId);
+}
+
+void PictureCell::Click()
+{
+  if (GameUIPicture* album = GameUIPicture::instance()) {
+    album->ClickPic(card);
+  }
+}
+
+const engine::MethodTable& PictureCell::Methods() const
+{
+  static const auto table = engine::MethodTable::Of<PictureCell>({{"Click", &PictureCell::Click}});
+  return table;
+}

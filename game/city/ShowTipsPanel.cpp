@@ -1,0 +1,312 @@
+#include "game/city/ShowTipsPanel.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "engine/core/Binder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MethodTable.h"
+#include "engine/ui/UISprite.h"
+#include "game/city/GameUIPicture.h"
+#include "game/city/PlannedCity2.h"
+#include "game/model/PlayerData.h"
+#include "game/model/errorCodeJson.h"
+#include "game/net/ConnectPanel.h"
+#include "game/net/HttpReply.h"
+#include "game/net/NetData.h"
+#include "game/net/NetPath.h"
+#include "game/net/NetWorkManager.h"
+#include "game/screens/GameYTools.h"
+#include "game/startup/login/GameUILogin.h"
+#include "game/ui/dialogs/ShowMessage.h"
+
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool value)
+{
+  if (engine::GameObject* target = object.Get()) {
+    target->SetActive(value);
+  }
+}
+
+// Marks the card of this id read in a card list.
+void MarkRead(std::vector<PostCard>& cards, int id)
+{
+  for (PostCard& card : cards) {
+    if (card.id == id) {
+      card.read = 1;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowTipsPanel::Bind(engine::Binder& binder)
+{
+  binder.Reference("tipsObj", tipsObj);
+  binder.Reference("tipsTex", tipsTex);
+  binder.Reference("tipsLabel", tipsLabel);
+  binder.Reference("rewardObj", rewardObj);
+  std::vector<std::shared_ptr<const engine::Template>> cell;
+  binder.Templates("rewardCell", cell);
+  if (!cell.empty()) {
+    rewardCell = cell.front();
+  }
+  binder.Reference("grid", grid);
+  binder.Reference("photoObj", photoObj);
+  binder.Reference("photoLabel", photoLabel);
+  binder.Reference("photoView", photoView);
+  binder.Reference("moneyLabel", moneyLabel);
+  binder.Reference("moneyObj", moneyObj);
+}
+
+void ShowTipsPanel::Awake()
+{
+  SetInstance(this);
+  gameObject().SetActive(false);
+}
+
+void ShowTipsPanel::Show()
+{
+  RootShow(true);
+  itemList.clear();
+  rewardTip.clear();
+  if (NetData::playerData) {
+    for (const auto& [id, item] : NetData::playerData->mItemDic) {
+      if (item.notReadCount > 0) {
+        itemList.push_back(item);
+      }
+    }
+  }
+  if (!itemList.empty()) {
+    rewardTip = kGiftText;
+  }
+  postCardList.clear();
+  postCardTip.clear();
+  if (const auto& login = GameUILogin::loginData) {
+    std::copy_if(login->postCard->begin(), login->postCard->end(), std::back_inserter(postCardList),
+                 [](const PostCard& card) { return card.read == 0; });
+  }
+  if (!postCardList.empty()) {
+    postCardTip = kCardText;
+  }
+  ShowTips();
+}
+
+void ShowTipsPanel::HideParts()
+{
+  SetShown(tipsObj, false);
+  SetShown(rewardObj, false);
+  SetShown(photoObj, false);
+  SetShown(moneyObj, false);
+}
+
+void ShowTipsPanel::ShowText(const std::string& text, const char* picture)
+{
+  if (engine::UILabel* label = tipsLabel.Get()) {
+    label->text = text;
+  }
+  tipsTexture = picture;
+  PlannedCity2::ShowTexture(tipsTex.Get(), tipsTexture);
+  SetShown(tipsObj, true);
+}
+
+void ShowTipsPanel::ShowTips()
+{
+  HideParts();
+  const std::shared_ptr<LoginData> login = GameUILogin::loginData;
+  if (!login || !NetData::playerData) {
+    base::Log::Error("start-up tips: no login data to tell of");
+    ButtonClose();
+    return;
+  }
+  const bool away = NetData::playerData->lumoState == LumoState::none;
+  const GameYTools::Args petName = {login->account->babyName};
+  if (login->inTravel_old == 0 && away) {
+    login->inTravel_old = 1;
+    ShowText(GameYTools::Format(kLeftText, petName), kTravelPicture);
+  } else if (login->inTravel_old == 1 && !away) {
+    login->inTravel_old = 0;
+    ShowText(GameYTools::Format(kBackText, petName), kTravelPicture);
+  } else if (!rewardTip.empty()) {
+    ShowText(rewardTip, kGiftPicture);
+    rewardTip.clear();
+  } else if (!itemList.empty()) {
+    ShowReward();
+  } else if (login->diamondAdd > 0) {
+    if (engine::UILabel* label = moneyLabel.Get()) {
+      label->text = std::to_string(login->diamondAdd);
+    }
+    login->diamondAdd = 0;
+    SetShown(moneyObj, true);
+  } else if (!postCardTip.empty()) {
+    ShowText(postCardTip, kCardPicture);
+    postCardTip.clear();
+  } else if (!postCardList.empty()) {
+    ShowPhoto();
+  } else {
+    ButtonClose();
+  }
+}
+
+engine::GameObject* ShowTipsPanel::RewardRow(std::size_t i)
+{
+  if (i < rewardCellList.size() && rewardCellList[i]) {
+    return rewardCellList[i].Get();
+  }
+  engine::GameObject* parent = grid ? &grid->gameObject() : &gameObject();
+  engine::GameObject* made = rewardCell != nullptr ? rewardCell->Instantiate(parent) : nullptr;
+  if (made == nullptr) {
+    base::Log::Error("start-up tips: no gift row template; the gifts are not shown");
+    return nullptr;
+  }
+  made->transform().localPosition = {0, 0, 0};
+  made->transform().localScale = {1, 1, 1};
+  if (i < rewardCellList.size()) {
+    rewardCellList[i] = made;
+  } else {
+    rewardCellList.emplace_back(made);
+  }
+  return made;
+}
+
+void ShowTipsPanel::ShowReward()
+{
+  SetShown(rewardObj, true);
+  std::size_t shown = 0;
+  for (const ItemData& item : itemList) {
+    engine::GameObject* row = RewardRow(shown);
+    if (row == nullptr) {
+      break;
+    }
+    if (engine::GameObject* icon = row->FindChild("bg/icon")) {
+      if (auto* sprite = icon->GetComponent<engine::UISprite>()) {
+        sprite->spriteName = item.icon;
+        sprite->MakePixelPerfect();
+      }
+    }
+    if (engine::GameObject* count = row->FindChild("bg/count")) {
+      if (auto* label = count->GetComponent<engine::UILabel>()) {
+        label->text = std::to_string(item.notReadCount);
+      }
+    }
+    row->SetActive(true);
+    ++shown;
+  }
+  // Seen now, shown or not: the gifts are told once.
+  for (const ItemData& item : itemList) {
+    if (NetData::playerData) {
+      if (auto owned = NetData::playerData->mItemDic.find(item.itemTemplateId);
+          owned != NetData::playerData->mItemDic.end()) {
+        owned->second.notReadCount = 0;
+      }
+    }
+    if (const auto& login = GameUILogin::loginData) {
+      for (itemdataJson& entry : login->item) {
+        if (entry.templateId == item.itemTemplateId) {
+          entry.notReadCount = 0;
+        }
+      }
+    }
+  }
+  for (std::size_t i = shown; i < rewardCellList.size(); ++i) {
+    SetShown(rewardCellList[i], false);
+  }
+  if (engine::UIGrid* layout = grid.Get()) {
+    layout->Reposition();
+  }
+  itemList.clear();
+}
+
+void ShowTipsPanel::ShowPhoto()
+{
+  if (postCardList.empty()) {
+    base::Log::Warning("start-up tips: no unread card left to show");
+    return;
+  }
+  SetShown(photoObj, true);
+  nowCard = postCardList.front();
+  postCardList.erase(postCardList.begin());
+  if (engine::UILabel* label = photoLabel.Get()) {
+    label->text = GameUIPicture::PlaceName(nowCard->pointId);
+  }
+  if (PhotoView* view = photoView.Get()) {
+    view->Init(nowCard->templateId);
+  } else {
+    base::Log::Error("start-up tips: no photo view for card " + std::to_string(nowCard->id));
+  }
+  nowCard->read = 1;
+  if (const auto& login = GameUILogin::loginData) {
+    MarkRead(*login->postCard, nowCard->id);
+  }
+  if (std::vector<PostCard>* cards = GameUIPicture::PhotoList(); cards != nullptr &&
+      (!GameUILogin::loginData || cards != GameUILogin::loginData->postCard.get())) {
+    MarkRead(*cards, nowCard->id);
+  }
+}
+
+void ShowTipsPanel::DelPhoto()
+{
+  ShowMessage* message = ShowMessage::instance();
+  if (message == nullptr || !nowCard) {
+    base::Log::Error("start-up tips: no card or no message box to delete with");
+    return;
+  }
+  message->Show(GameUIPicture::kDeleteTitle, GameUIPicture::kDeleteText, [self = engine::Ref<ShowTipsPanel>(this)] {
+    if (ShowTipsPanel* tips = self.Get()) {
+      tips->SureDelPhoto();
+    }
+  });
+}
+
+void ShowTipsPanel::SureDelPhoto()
+{
+  if (!nowCard || !NetData::playerData) {
+    base::Log::Error("start-up tips: no card shown to delete");
+    return;
+  }
+  if (ConnectPanel* wait = ConnectPanel::instance()) {
+    wait->ButtonOpen();
+  }
+  NetWorkManager* network = NetWorkManager::instance();
+  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack));
+  NetWorkManager::Parameters form = PlayerData::CommonParameters();
+  form.emplace_back("id", std::to_string(nowCard->id));
+  network->SendHttp(NetData::basicUrl + NetPath::kRemovePostCard, form);
+}
+
+void ShowTipsPanel::DelPhotoBack(const EventArgs& objs)
+{
+  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
+                                          eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack));
+  if (ConnectPanel* wait = ConnectPanel::instance()) {
+    wait->ButtonClose();
+  }
+  const std::optional<errorCodeJson> reply = HttpReply::Read<errorCodeJson>(objs, "errorCodeJson");
+  if (!reply) {
+    return;
+  }
+  if (reply->errCode != 0) {
+    if (ShowMessage* message = ShowMessage::instance()) {
+      message->Show("", reply->errMsg);
+    }
+    return;
+  }
+  if (nowCard) {
+    GameUIPicture::RemoveCard(nowCard->id);
+  }
+  ShowTips();
+}
+
+const engine::MethodTable& ShowTipsPanel::Methods() const
+{
+  static const auto table = engine::MethodTable::Of<ShowTipsPanel>({{"ButtonOpen", &ShowTipsPanel::ButtonOpen},
+                                                                    {"ButtonClose", &ShowTipsPanel::ButtonClose},
+                                                                    {"Show", &ShowTipsPanel::Show},
+                                                                    {"ShowTips", &ShowTipsPanel::ShowTips},
+                                                                    {"DelPhoto", &ShowTipsPanel::DelPhoto},
+                                                                    {"SureDelPhoto", &ShowTipsPanel::SureDelPhoto}});
+  return table;
+}
