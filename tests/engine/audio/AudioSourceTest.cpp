@@ -34,6 +34,8 @@ struct AudioSourceTest : ::testing::Test, lumo::test::EngineFixture {
 
 TEST_F(AudioSourceTest, TheNullDeviceHearsPlaysVolumesAndStopsAndAClipWithoutLoopEndsAfterItsLength)
 {
+  std::vector<std::string> told;
+  Device().SetListener([&](const engine::NullAudioDevice::Event& event) { told.push_back(event.clip); });
   engine::AudioSource* once = Source(false);
   once->SetVolume(0.5f);
   once->Play();
@@ -63,6 +65,8 @@ TEST_F(AudioSourceTest, TheNullDeviceHearsPlaysVolumesAndStopsAndAClipWithoutLoo
   EXPECT_EQ(Device().Journal()[1].loop, true);
   EXPECT_EQ(Device().Journal()[2].volume, 0.25f);
   EXPECT_EQ(Device().Played(), (std::vector<std::string>{"tone", "tone"}));
+  EXPECT_EQ(told.size(), 4u) << "the listener hears every entry";
+  Device().SetListener(nullptr);  // `told` goes before the world's sources stop
 }
 
 TEST_F(AudioSourceTest, SwitchingOffOrDestroyingASourceStopsItsVoice)
