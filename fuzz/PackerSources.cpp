@@ -1,7 +1,8 @@
-// The packer's own readers of author input: the dependency lists of bundle sources, and the
-// column rules over a table document. Any text must pass or end in a PackError (or the XML
+// The packer's own readers of author input: the dependency lists of bundle sources, the sound
+// recipes (whatever they accept renders), and the column rules over a table document. Any text must pass or end in a PackError (or the XML
 // reader's FormatError), never crash. The first byte picks the table the text is read as.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "content_formats/XmlTableReader.h"
 #include "tools/packer/BundleSource.h"
 #include "tools/packer/PackError.h"
+#include "tools/packer/SoundRecipe.h"
+#include "tools/packer/SoundSynthesizer.h"
 #include "tools/packer/TableRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -19,6 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     packer::BundleSource::ParseDependencies(text, "deps.list");
+  } catch (const packer::PackError&) {
+  }
+  try {
+    const packer::SoundRecipe recipe = packer::SoundRecipe::Parse(text, "fuzz.json");
+    // Rendering is bounded by the recipe's checks; only short ones are rendered, to keep runs quick.
+    if (recipe.length * recipe.rate < 200000) {
+      const auto samples = packer::SoundSynthesizer::Render(recipe);
+      if (samples.size() != static_cast<std::size_t>(std::llround(recipe.length * recipe.rate))) {
+        __builtin_trap();
+      }
+      for (const float sample : samples) {
+        if (!(sample >= -1 && sample <= 1)) {
+          __builtin_trap();
+        }
+      }
+    }
   } catch (const packer::PackError&) {
   }
   if (size == 0) {

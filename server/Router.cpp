@@ -81,6 +81,11 @@ void Router::AddPrefix(const std::string& prefix, PrefixHandler handler)
   }
 }
 
+void Router::AddReplyHeader(std::string name, std::function<std::string()> value)
+{
+  replyHeaders_.emplace_back(std::move(name), std::move(value));
+}
+
 std::string Router::ClientAddress(const HttpRequest& request) const
 {
   if (trustedProxy_.empty() || request.peer != trustedProxy_) {
@@ -122,8 +127,16 @@ void Router::Dispatch(const HttpRequest& request, const HttpServer::Responder& r
     return;
   }
   const Request parsed{request.method, path, FormOf(request), ClientAddress(request)};
+  // The route's header fields are worked out when the reply leaves, from whichever thread
+  // finishes it (a deferred login answers from the hashing pool).
+  const HttpServer::Responder respondWithHeaders = [this, respond](HttpResponse response) {
+    for (const auto& [name, value] : replyHeaders_) {
+      response.headers.emplace_back(name, value());
+    }
+    respond(std::move(response));
+  };
   if (route->second.deferred) {
-    const DeferredReply reply(request.method, path, respond);
+    const DeferredReply reply(request.method, path, respondWithHeaders);
     try {
       route->second.deferred(parsed, reply);
     } catch (...) {
@@ -133,7 +146,7 @@ void Router::Dispatch(const HttpRequest& request, const HttpServer::Responder& r
     }
     return;
   }
-  respond(Run(request.method, path, [&] { return route->second.handler(parsed); }));
+  respondWithHeaders(Run(request.method, path, [&] { return route->second.handler(parsed); }));
 }
 
 HttpResponse Router::Run(const std::string& method, const std::string& path,

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +39,9 @@ public:
   // Requests from this peer (a reverse proxy) are taken to come from the last address of
   // their X-Forwarded-For header. Before the server starts.
   void TrustProxy(std::string address) { trustedProxy_ = std::move(address); }
+  // A header field every reply of a route carries (not the prefix routes'), its value worked
+  // out per reply (the game clock). Before the server starts.
+  void AddReplyHeader(std::string name, std::function<std::string()> value);
 
   void Dispatch(const HttpRequest& request, const HttpServer::Responder& respond) const;
 
@@ -68,6 +73,7 @@ private:
   std::map<std::string, Route, std::less<>> routes_;
   std::map<std::string, PrefixHandler, std::less<>> prefixes_;
   std::string trustedProxy_;
+  std::vector<std::pair<std::string, std::function<std::string()>>> replyHeaders_;
 };
 
 }  // namespace server

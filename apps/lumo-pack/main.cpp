@@ -83,6 +83,7 @@ int main(int argc, char** argv)
       const auto result = packer::AssetsPacker::Pack(dataDir, assetsOut);
       PrintBundles(result.bundles);
       std::cout << "language tables " << result.languageTables << ", resource files " << result.resourceFiles
+                << ", sound clips " << result.soundClips
                 << " in " << assetsOut.string() << '\n';
     } else if (sample->parsed()) {
       const auto result = packer::SampleContent::Publish(sampleData, sampleOut, sampleOptions);

@@ -1,5 +1,6 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -12,7 +13,10 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/BoxCollider.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/SpringPanel.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
@@ -27,7 +31,9 @@
 #include "engine/ui/UIPinchListener.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIScrollView.h"
+#include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 #include "engine/ui/UIToggle.h"
 
 namespace engine {
@@ -52,6 +58,12 @@ void RegisterEngineComponents()
   registry.Register<UIToggle>("UIToggle");
   registry.Register<UIPinchListener>("UIPinchListener");
   registry.Register<TweenScale>("TweenScale");
+  registry.Register<TweenAlpha>("TweenAlpha");
+  registry.Register<TweenPosition>("TweenPosition");
+  registry.Register<UISlider>("UISlider");
+  registry.Register<UITexture>("UITexture");
+  registry.Register<Animator>("Animator");
+  registry.Register<AudioSource>("AudioSource");
   registry.Register<UIEventListener>("UIEventListener");
   registry.Register<BoxCollider>("BoxCollider");
   // The second, canvas-based kit.

@@ -19,8 +19,12 @@
 #include "game/city/TableItemCell.h"
 #include "game/city/TujianCell.h"
 #include "game/content/LanguageLabel.h"
+#include "game/core/ChangeRenderQueue.h"
+#include "game/core/ChangeRenderQueueAll.h"
 #include "game/core/GameControl.h"
 #include "game/core/ScreenFade.h"
+#include "game/core/UI2DSequence.h"
+#include "game/core/UIAudio.h"
 #include "game/net/ConnectPanel.h"
 #include "game/screens/GameUIMessageBox.h"
 #include "game/screens/One_Item.h"
@@ -105,4 +109,8 @@ void RegisterGameComponents()
   registry.Register<GameUIPicture>("GameUIPicture");
   registry.Register<ShowTipsPanel>("ShowTipsPanel");
   registry.Register<FBPanel>("FBPanel");
+  registry.Register<UIAudio>("UIAudio");
+  registry.Register<UI2DSequence>("UI2DSequence");
+  registry.Register<ChangeRenderQueue>("ChangeRenderQueue");
+  registry.Register<ChangeRenderQueueAll>("ChangeRenderQueueAll");
 }

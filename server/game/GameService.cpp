@@ -136,6 +136,7 @@ void GameService::Register(Router& router)
       (this->*handler)(request, reply);
     });
   }
+  router.AddReplyHeader(std::string(kGameTimeHeader), [this] { return std::to_string(context_.clock.NowMillis()); });
 }
 
 std::int64_t GameService::Now() const

@@ -1,8 +1,9 @@
 #pragma once
 // Lays out the packaged assets folder of a full package from the data folder:
 //   settings.json, Config.txt          copied from the data folder
-//   Resources/<folder>/...              every data subfolder except tables/ and bundles/
-//                                       (layouts, scenes...): the built-in resources
+//   Resources/<folder>/...              every data subfolder except tables/, bundles/ and
+//                                       sounds/ (layouts, scenes...): the built-in resources
+//   Resources/AudioData/<name>.wav      the sound clips, synthesised from sounds/<name>.json
 //   XML/language_<id>.xml               the language tables only (checked first); the other
 //                                       tables travel in the table archive alone
 //   Android/                            the bundles, as BundlePacker writes them
@@ -20,6 +21,7 @@ struct AssetsPackResult {
   BundlePackResult bundles;
   std::size_t languageTables = 0;
   std::size_t resourceFiles = 0;
+  std::size_t soundClips = 0;
 };
 
 class AssetsPacker {
@@ -28,6 +30,8 @@ public:
   static constexpr std::string_view kBundlesFolder = "bundles";
   static constexpr std::string_view kResourcesFolder = "Resources";
   static constexpr std::string_view kXmlFolder = "XML";
+  static constexpr std::string_view kSoundsFolder = "sounds";
+  static constexpr std::string_view kAudioFolder = "AudioData";
 
   static AssetsPackResult Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir);
 };
