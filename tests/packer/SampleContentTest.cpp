@@ -19,6 +19,7 @@
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
 #include "support/TestSupport.h"
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/AssetsPacker.h"
 #include "tools/packer/BundlePacker.h"
 #include "tools/packer/PackError.h"
@@ -180,6 +181,59 @@ TEST_F(SampleTablesTest, EveryLanguageCarriesTheClientsTextIds)
   }
   EXPECT_NE(Table("language_en-ww").FindValue(-40654, "name")->find("{0}"), std::string_view::npos)
       << "the version label is formatted with the version";
+}
+
+// Every picture the sample's tables and the screens name by a fixed name is drawn, not left
+// to a placeholder: item icons, postcard stickers and backgrounds, faces, shop backgrounds.
+TEST_F(SampleTablesTest, EveryPictureTheContentNamesIsDrawn)
+{
+  const ArtBuild art = ArtPacker::Build(SourceDir() / "data");
+  const ArtAtlas* atlas = art.FindAtlas("Atlas/NewMainAtlas");
+  ASSERT_NE(atlas, nullptr);
+  std::set<std::string> sprites = {
+      "kong", "question", "icon_jiahao", "clover_154", "clover_160", "clover_166", "jingbi", "zuanshi", "ikuang",
+      "suipian", "xingxing", "yueliang", "taiyang", "chifan", "kanshu", "shoushi", "xiezi", "logo", "loading",
+      "black", "dialog_bg", "btn_yes", "btn_no", "icon_default", "progress_bg", "progress_fill", "pet_walk",
+      "fangzi", "route_line"};
+  for (int quality = 1; quality <= 6; ++quality) {
+    sprites.insert("zhuangbei0" + std::to_string(quality));
+  }
+  std::set<std::string> textures = {"Texture/map", "Texture/app_icon", "Sprite/label_01", "Sprite/label_03",
+                                    "Sprite/label_04"};
+  auto split = [](std::string_view text, char by, std::set<std::string>& into) {
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find(by, start), text.size());
+      into.emplace(text.substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  for (const auto& [key, row] : Table("itemTemplate").Rows()) {
+    sprites.emplace(*Table("itemTemplate").FindValue(key, "icon"));
+    if (const auto bg = Table("itemTemplate").FindValue(key, "bg_pic")) {
+      textures.insert("Sprite/" + std::string(*bg));
+    }
+  }
+  for (const auto& [key, row] : Table("PostcardTemplate").Rows()) {
+    textures.insert("Texture/" + std::string(*Table("PostcardTemplate").FindValue(key, "mappic")));
+    for (int k = 1; k <= 5; ++k) {
+      if (const auto pic = Table("PostcardTemplate").FindValue(key, "pic" + std::to_string(k))) {
+        sprites.emplace(*pic);
+      }
+    }
+  }
+  for (const auto& [key, row] : Table("Dialog").Rows()) {
+    split(*Table("Dialog").FindValue(key, "expressIcon"), '@', sprites);
+  }
+  for (const std::string& name : sprites) {
+    const auto* sprite = atlas->description.Find(name);
+    EXPECT_TRUE(sprite != nullptr && sprite->placed) << name << " is not drawn";
+  }
+  for (const std::string& path : textures) {
+    EXPECT_NE(art.FindTexture(path), nullptr) << path << " is not drawn";
+  }
+  EXPECT_EQ(atlas->description.sprites.front().name, "icon_default")
+      << "the item tile's default icon is the atlas's first sprite";
+  EXPECT_TRUE(atlas->description.Find("dialog_bg")->IsSliced());
 }
 
 TEST(SampleBundlesTest, EveryBundleReadsBackAndModelsHoldTheirTemplate)
