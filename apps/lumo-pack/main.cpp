@@ -22,6 +22,9 @@ void PrintArt(const packer::AssetsPackResult& result)
   for (const auto& name : result.placeholders) {
     std::cerr << "warning: no picture yet (a placeholder is drawn): " << name << '\n';
   }
+  for (const auto& warning : result.warnings) {
+    std::cerr << "warning: " << warning << '\n';
+  }
 }
 
 void PrintBundles(const packer::BundlePackResult& result)
@@ -103,6 +106,9 @@ int main(int argc, char** argv)
         for (const auto& name : atlas.placeholders) {
           std::cerr << "warning: no picture yet (a placeholder is drawn): " << atlas.resourcePath << ": " << name
                     << '\n';
+        }
+        for (const auto& warning : atlas.warnings) {
+          std::cerr << "warning: " << warning << '\n';
         }
       }
       std::cout << "pictures drawn " << built.pictures << ", files " << files << " in " << artOut.string() << '\n';

@@ -146,6 +146,14 @@ TEST_F(ArtPackerTest, ABadSourceNamesItsFile)
       {"art/Atlas/Test_sheet.svg", Rect(4, 4, "#000"), {"Test_sheet.svg", "overwrite a file of an atlas"}},
       {"Atlas/Test.json", "{ \"kind\": \"atlas\", \"sprites\": [ { \"name\": \"red\" } ] }",
        {"Test.json", "sprite 0", "\"width\""}},
+      {"Atlas/Test.json",
+       R"({ "kind": "atlas", "sprites": [ { "name": "red", "width": 20, "height": 10 },
+                                          { "name": "red", "width": 30, "height": 10 } ] })",
+       {"Test.json", "\"red\" is listed twice with different sizes (20 x 10 and 30 x 10)"}},
+      {"Atlas/Test.json",
+       R"({ "kind": "atlas", "sprites": [ { "name": "red", "width": 20, "height": 10, "border": [1, 1, 1, 1] },
+                                          { "name": "red", "width": 20, "height": 10, "border": [2, 2, 2, 2] } ] })",
+       {"Test.json", "different borders"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -160,6 +168,22 @@ TEST_F(ArtPackerTest, ABadSourceNamesItsFile)
   SetUp();
   WriteFile(data_ / "art/Atlas/Test/wide.svg", Rect(4095, 4, "#000"));
   EXPECT_NE(BuildFault().find("does not fit on a sheet"), std::string::npos);
+}
+
+TEST_F(ArtPackerTest, ASpriteListedTwiceWithOneSizeIsDrawnOnce)
+{
+  // What merging two branches that both added an entry leaves behind.
+  WriteFile(data_ / "Atlas/Test.json", R"({ "kind": "atlas", "sprites": [
+      { "name": "red", "width": 20, "height": 10 },
+      { "name": "dot", "width": 8, "height": 8 },
+      { "name": "red", "width": 20, "height": 10, "border": [4, 4, 4, 4] } ] })");
+  const ArtBuild art = ArtPacker::Build(data_);
+  const auto& atlas = art.atlases.at(0);
+  ASSERT_EQ(atlas.description.sprites.size(), 2u);
+  EXPECT_EQ(atlas.description.sprites[0].name, "red") << "in the place of its first entry";
+  EXPECT_EQ(atlas.description.sprites[0].border, (content::AtlasBorder{4, 4, 4, 4})) << "the border either gives";
+  ASSERT_EQ(atlas.warnings.size(), 1u);
+  EXPECT_NE(atlas.warnings[0].find("\"red\" is listed twice"), std::string::npos) << atlas.warnings[0];
 }
 
 TEST_F(ArtPackerTest, ABadPictureStopsThePackagedAssetsBeforeAnythingIsWritten)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/DecimalText.h"
 #include "content_formats/AssetBundleReader.h"
 #include "content_formats/AtlasDescription.h"
@@ -192,8 +194,9 @@ TEST_F(SampleTablesTest, EveryPictureTheContentNamesIsDrawn)
   ASSERT_NE(atlas, nullptr);
   std::set<std::string> sprites = {
       "kong", "question", "icon_jiahao", "clover_154", "clover_160", "clover_166", "jingbi", "zuanshi", "ikuang",
-      "suipian", "xingxing", "yueliang", "taiyang", "chifan", "kanshu", "shoushi", "xiezi", "logo", "loading",
-      "black", "dialog_bg", "btn_yes", "btn_no", "icon_default", "progress_bg", "progress_fill", "pet_walk",
+      "suipian", "xingxing", "yueliang", "taiyang", "lumo_chifan", "lumo_kanshu", "lumo_shoushi", "lumo_xiezi",
+      "logo", "loading",
+      "black", "dialog_bg", "btn_yes", "btn_no", "icon_default", "progress_track", "progress_fill", "pet_walk",
       "fangzi", "route_line"};
   for (int quality = 1; quality <= 6; ++quality) {
     sprites.insert("zhuangbei0" + std::to_string(quality));
@@ -234,6 +237,57 @@ TEST_F(SampleTablesTest, EveryPictureTheContentNamesIsDrawn)
   EXPECT_EQ(atlas->description.sprites.front().name, "icon_default")
       << "the item tile's default icon is the atlas's first sprite";
   EXPECT_TRUE(atlas->description.Find("dialog_bg")->IsSliced());
+}
+
+// Every sprite and texture a template names (panels, scenes, the bundles' models) is drawn:
+// a name the art lacks would show nothing at all.
+TEST(SampleArtTest, EveryPictureATemplateNamesIsDrawn)
+{
+  const auto data = SourceDir() / "data";
+  const ArtBuild art = ArtPacker::Build(data);
+  std::vector<std::string> missing;
+  auto visit = [&](auto& self, const nlohmann::json& node, const std::string& file) -> void {
+    if (node.is_array()) {
+      for (const auto& child : node) {
+        self(self, child, file);
+      }
+      return;
+    }
+    if (!node.is_object()) {
+      return;
+    }
+    if (const auto props = node.find("props"); props != node.end() && props->is_object()) {
+      const std::string sprite = props->value("spriteName", "");
+      if (!sprite.empty()) {
+        std::string atlasPath = props->value("atlas", "Atlas/NewMainAtlas");
+        atlasPath = atlasPath.find('/') == std::string::npos ? "Atlas/" + atlasPath : atlasPath;
+        const ArtAtlas* atlas = art.FindAtlas(atlasPath);
+        const auto* drawn = atlas != nullptr ? atlas->description.Find(sprite) : nullptr;
+        if (drawn == nullptr || !drawn->placed) {
+          missing.push_back(file + ": " + atlasPath + " " + sprite);
+        }
+      }
+      const std::string texture = props->value("texture", "");
+      if (!texture.empty() && art.FindTexture(texture) == nullptr) {
+        missing.push_back(file + ": texture " + texture);
+      }
+    }
+    for (const auto& [key, child] : node.items()) {
+      self(self, child, file);
+    }
+  };
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    const bool layout = entry.path().parent_path().filename() == "layouts" || entry.path().parent_path().filename() == "scenes";
+    if (!entry.is_regular_file() || !name.ends_with(".json") || !(layout || name.ends_with(".template.json"))) {
+      continue;
+    }
+    visit(visit, nlohmann::json::parse(ReadFile(entry.path())), name);
+    ++files;
+  }
+  EXPECT_GT(files, 10u);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 TEST(SampleBundlesTest, EveryBundleReadsBackAndModelsHoldTheirTemplate)

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "content_formats/FormatError.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
@@ -99,14 +101,59 @@ void Scan(const std::filesystem::path& folder, std::vector<std::string>& parts, 
   }
 }
 
-content::AtlasDescription ReadList(const std::filesystem::path& file)
+// Several people add entries to a list at once, so a merge can leave a sprite listed twice.
+// The same size twice is one sprite (a border given by either is kept, a warning names it);
+// two sizes, or two different borders, are a real disagreement and stop the build.
+nlohmann::json MergeRepeats(nlohmann::json list, const std::filesystem::path& file, std::vector<std::string>& warnings)
+{
+  if (!list.is_object() || !list.contains("sprites") || !list["sprites"].is_array()) {
+    return list;  // the format's own check names the fault
+  }
+  nlohmann::json kept = nlohmann::json::array();
+  std::map<std::string, std::size_t> first;
+  for (auto& entry : list["sprites"]) {
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
+      kept.push_back(std::move(entry));
+      continue;
+    }
+    const std::string name = entry["name"].get<std::string>();
+    const auto seen = first.find(name);
+    if (seen == first.end()) {
+      first.emplace(name, kept.size());
+      kept.push_back(std::move(entry));
+      continue;
+    }
+    nlohmann::json& earlier = kept[seen->second];
+    auto size = [](const nlohmann::json& e) { return e.value("width", nlohmann::json()).dump() + " x " + e.value("height", nlohmann::json()).dump(); };
+    if (size(earlier) != size(entry)) {
+      throw PackError(file, "\"" + name + "\" is listed twice with different sizes (" + size(earlier) + " and " +
+                                size(entry) + "); keep one");
+    }
+    if (entry.contains("border")) {
+      if (earlier.contains("border") && earlier["border"] != entry["border"]) {
+        throw PackError(file, "\"" + name + "\" is listed twice with different borders; keep one");
+      }
+      earlier["border"] = entry["border"];
+    }
+    warnings.push_back(file.string() + ": \"" + name + "\" is listed twice with the same size; drawn once");
+  }
+  list["sprites"] = std::move(kept);
+  return list;
+}
+
+content::AtlasDescription ReadList(const std::filesystem::path& file, std::vector<std::string>& warnings)
 {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     return {};
   }
+  std::string text = PackFiles::ReadText(file);
+  const auto json = nlohmann::json::parse(text, nullptr, false);
+  if (!json.is_discarded()) {
+    text = MergeRepeats(json, file, warnings).dump();
+  }
   try {
-    return content::AtlasDescription::Parse(PackFiles::ReadText(file), file.string());
+    return content::AtlasDescription::Parse(text, file.string());
   } catch (const content::FormatError& e) {
     throw PackError(e.what());
   }
@@ -118,7 +165,7 @@ ArtAtlas BuildAtlas(const AtlasSource& source, const std::filesystem::path& data
   atlas.name = source.name;
   atlas.resourcePath = std::string(ArtPacker::kAtlasFolder) + "/" + source.name;
   const content::AtlasDescription list =
-      ReadList(dataDir / std::string(ArtPacker::kAtlasFolder) / (source.name + ".json"));
+      ReadList(dataDir / std::string(ArtPacker::kAtlasFolder) / (source.name + ".json"), atlas.warnings);
 
   std::map<std::string, SvgPicture, std::less<>> svgs;
   for (const auto& file : source.svgs) {

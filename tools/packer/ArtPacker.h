@@ -9,7 +9,8 @@
 // data/Atlas/<Name>.json, when it exists, is the atlas's list: its sprites come first, in its
 // order, drawn at its sizes (the SVG fitted into them) with its borders; a listed sprite without
 // an SVG stays a size-only placeholder (named in `placeholders`); SVGs it does not list follow
-// in name order at their own size. Names are letters, digits, "_" and "-"; a file that is not
+// in name order at their own size. A sprite the list names twice with the same size (as merges
+// of the list leave it) is drawn once, with a warning; with two sizes it is a fault. Names are letters, digits, "_" and "-"; a file that is not
 // an SVG (other than notes: *.md, dot files) stops the build. Build() reads and draws
 // everything in memory and throws PackError naming the file at the first fault, so a bad
 // source leaves every output as it was; Write() then writes the files.
@@ -29,6 +30,7 @@ struct ArtAtlas {
   content::AtlasDescription description;   // with the image, its size and each drawn sprite's place
   std::vector<std::byte> png;              // the sheet; empty when no sprite is drawn
   std::vector<std::string> placeholders;   // listed sprites without an SVG, in list order
+  std::vector<std::string> warnings;       // sprites the list names twice with the same size
 };
 
 struct ArtTexture {

@@ -77,6 +77,7 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
     for (const std::string& name : atlas.placeholders) {
       result.placeholders.push_back(atlas.resourcePath + ": " + name);
     }
+    result.warnings.insert(result.warnings.end(), atlas.warnings.begin(), atlas.warnings.end());
   }
   for (const auto& file : languageFiles) {
     PackFiles::Copy(file, outDir / std::string(kXmlFolder) / file.filename());

@@ -28,6 +28,7 @@ struct AssetsPackResult {
   std::size_t pictures = 0;       // SVG sources drawn
   // Listed sprites that have no picture yet, "Atlas/NewMainAtlas: name", shown as placeholders.
   std::vector<std::string> placeholders;
+  std::vector<std::string> warnings;  // of the art's lists (ArtAtlas::warnings)
 };
 
 class AssetsPacker {
