@@ -1,6 +1,6 @@
-// The packer's own readers of author input: the dependency and art lists of bundle sources, and the
-// column rules over a table document. Any text must pass or end in a PackError (or the XML
-// reader's FormatError), never crash. The first byte picks the table the text is read as.
+// The packer's own readers of author input: the dependency and art lists of bundle sources, an
+// atlas's borders, and the column rules over a table document. Any text must pass or end in a
+// PackError (or the XML reader's FormatError), never crash. The first byte picks the table the text is read as.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "content_formats/FormatError.h"
 #include "content_formats/XmlTableReader.h"
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/BundleSource.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/TableRules.h"
@@ -19,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     packer::BundleSource::ParseDependencies(text, "deps.list");
+  } catch (const packer::PackError&) {
+  }
+  try {
+    for (const auto& entry : packer::ArtPacker::ParseBorders(text, "borders.list")) {
+      if (entry.name.empty() || entry.border.left < 0 || entry.border.bottom < 0 || entry.line < 1) {
+        __builtin_trap();
+      }
+    }
   } catch (const packer::PackError&) {
   }
   try {

@@ -164,10 +164,35 @@ TEST_F(ArtPackerTest, ABadSourceNamesItsFile)
       EXPECT_NE(message.find(part), std::string::npos) << "\"" << message << "\" lacks " << part;
     }
   }
+  for (const auto& [text, fault] : std::vector<std::pair<std::string, std::string>>{
+           {"# fine\ndot 1 1 1\n", "line 2"},
+           {"dot 1 1 1 x\n", "line 1"},
+           {"dot 1 -1 1 1\n", "four whole numbers"},
+           {"dot 1 1 1 1\ndot 2 2 2 2\n", "line 2: \"dot\" is given twice"},
+           {"waiting 1 1 1 1\n", "no picture \"waiting\""},
+           {"dot 5 0 4 0\n", "wider or taller than the sprite (8 x 8)"}}) {
+    SCOPED_TRACE(text);
+    SetUp();
+    WriteFile(data_ / "art/Atlas/Test/borders.list", text);
+    const std::string message = BuildFault();
+    EXPECT_NE(message.find("borders.list"), std::string::npos) << message;
+    EXPECT_NE(message.find(fault), std::string::npos) << message;
+  }
   // A sheet that cannot hold its sprites is refused rather than cut.
   SetUp();
   WriteFile(data_ / "art/Atlas/Test/wide.svg", Rect(4095, 4, "#000"));
   EXPECT_NE(BuildFault().find("does not fit on a sheet"), std::string::npos);
+}
+
+TEST_F(ArtPackerTest, ThePicturesOwnBordersSliceItAndWinOverTheLists)
+{
+  WriteFile(data_ / "art/Atlas/Test/borders.list", "# edges\n  dot\t2 3 2 1\r\n\nred 1 1 1 1\n");
+  const ArtBuild art = ArtPacker::Build(data_);
+  EXPECT_EQ(art.atlases[0].description.Find("dot")->border, (content::AtlasBorder{2, 3, 2, 1}));
+  EXPECT_EQ(art.atlases[0].description.Find("red")->border, (content::AtlasBorder{1, 1, 1, 1}))
+      << "the picture knows where its corners are";
+  EXPECT_TRUE(std::filesystem::exists(data_ / "art/Atlas/Test/borders.list"));
+  EXPECT_EQ(art.pictures, 3u) << "the list of borders is not a picture";
 }
 
 TEST_F(ArtPackerTest, ASpriteListedTwiceWithOneSizeIsDrawnOnce)

@@ -352,7 +352,6 @@ TEST(SampleAssetsTest, TheDrawnMainAtlasKeepsEveryListedSpriteAndItsSheetMatches
     ASSERT_NE(sprite, nullptr) << listed.name << " is listed, so the screens may ask for it";
     EXPECT_EQ(sprite->width, listed.width) << listed.name;
     EXPECT_EQ(sprite->height, listed.height) << listed.name;
-    EXPECT_EQ(sprite->border, listed.border) << listed.name;
   }
   ASSERT_FALSE(drawn.image.empty());
   const RasterImage sheet = RasterImage::DecodePng(PackFiles::ReadBytes(dir / "Resources/Atlas" / drawn.image));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DecimalText.h"
 #include "content_formats/FormatError.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
@@ -33,6 +34,7 @@ struct AtlasSource {
   std::string name;
   std::filesystem::path folder;
   std::vector<std::filesystem::path> svgs;  // by name
+  std::filesystem::path borders;            // its borders.list, or empty
 };
 
 struct TextureSource {
@@ -62,11 +64,15 @@ bool IsAtlasFolder(const std::vector<std::string>& parts)
 void Scan(const std::filesystem::path& folder, std::vector<std::string>& parts, ArtSources& out)
 {
   if (IsAtlasFolder(parts)) {
-    out.atlases.push_back({parts[1], folder, {}});
+    out.atlases.push_back({parts[1], folder, {}, {}});
   }
   for (const auto& file : PackFiles::FilesIn(folder)) {
     const std::string name = file.filename().string();
     if (name.starts_with(".") || name.ends_with(kNotesSuffix)) {
+      continue;
+    }
+    if (IsAtlasFolder(parts) && name == ArtPacker::kBorderFile) {
+      out.atlases.back().borders = file;
       continue;
     }
     if (!name.ends_with(kSvgSuffix)) {
@@ -205,6 +211,22 @@ ArtAtlas BuildAtlas(const AtlasSource& source, const std::filesystem::path& data
     }
   }
 
+  if (!source.borders.empty()) {
+    for (const ArtBorder& entry : ArtPacker::ParseBorders(PackFiles::ReadText(source.borders), source.borders)) {
+      const auto it = std::find_if(sprites.begin(), sprites.end(),
+                                   [&](const content::AtlasSprite& sprite) { return sprite.name == entry.name; });
+      if (it == sprites.end() || drawn[static_cast<std::size_t>(it - sprites.begin())] == nullptr) {
+        throw PackError(source.borders, entry.line, "no picture \"" + entry.name + "\" in this atlas");
+      }
+      if (entry.border.left + entry.border.right > it->width || entry.border.top + entry.border.bottom > it->height) {
+        throw PackError(source.borders, entry.line,
+                        "the border of \"" + entry.name + "\" is wider or taller than the sprite (" +
+                            std::to_string(it->width) + " x " + std::to_string(it->height) + ")");
+      }
+      it->border = entry.border;
+    }
+  }
+
   std::vector<ShelfSize> sizes;
   std::vector<std::size_t> placedIndex;
   for (std::size_t i = 0; i < sprites.size(); ++i) {
@@ -247,6 +269,49 @@ ArtTexture BuildTexture(const TextureSource& source)
 }
 
 }  // namespace
+
+std::vector<ArtBorder> ArtPacker::ParseBorders(std::string_view text, const std::filesystem::path& file)
+{
+  std::vector<ArtBorder> borders;
+  std::set<std::string, std::less<>> names;
+  long line = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    ++line;
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view row = text.substr(start, end - start);
+    start = end + 1;
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0; at < row.size();) {
+      const std::size_t from = row.find_first_not_of(" \t\r", at);
+      if (from == std::string_view::npos) {
+        break;
+      }
+      const std::size_t to = std::min(row.find_first_of(" \t\r", from), row.size());
+      fields.push_back(row.substr(from, to - from));
+      at = to;
+    }
+    if (fields.empty() || fields[0].starts_with("#")) {
+      continue;
+    }
+    const char* form = "a line is a sprite name and four whole numbers from 0 to 65536: left top right bottom";
+    if (fields.size() != 5 || !IsArtName(fields[0])) {
+      throw PackError(file, line, form);
+    }
+    int sides[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      const auto value = base::ParseDecimal<int>(fields[static_cast<std::size_t>(i) + 1]);
+      if (!value || *value < 0 || *value > content::AtlasDescription::kMaxSize) {
+        throw PackError(file, line, form);
+      }
+      sides[i] = *value;
+    }
+    if (!names.insert(std::string(fields[0])).second) {
+      throw PackError(file, line, "\"" + std::string(fields[0]) + "\" is given twice");
+    }
+    borders.push_back({std::string(fields[0]), {sides[0], sides[1], sides[2], sides[3]}, line});
+  }
+  return borders;
+}
 
 const ArtAtlas* ArtBuild::FindAtlas(std::string_view resourcePath) const
 {
