@@ -1,6 +1,6 @@
-// The packer's own readers of author input: the dependency and art lists of bundle sources, an
-// atlas's borders, and the column rules over a table document. Any text must pass or end in a
-// PackError (or the XML reader's FormatError), never crash. The first byte picks the table the text is read as.
+// The packer's own readers of author input: the dependency lists of bundle sources, and the
+// column rules over a table document. Any text must pass or end in a PackError (or the XML
+// reader's FormatError), never crash. The first byte picks the table the text is read as.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     packer::BundleSource::ParseDependencies(text, "deps.list");
   } catch (const packer::PackError&) {
   }
+  if (size == 0) {
+    return 0;
+  }
+  constexpr std::array<std::string_view, 8> kTables = {
+      "language",     "constantTemplate", "iphonex",       "RechargeTemplate",
+      "itemTemplate", "PostcardTemplate", "pointTemplate", "Dialog"};
+  const std::string tableName(kTables[data[0] % kTables.size()]);
+  const std::string xml(text.substr(1));
+  try {
+    content::DataTable table = content::XmlTableReader::Read(tableName, xml);
+    const packer::TableDocument doc{tableName, tableName, "fuzz.xml", xml, std::move(table)};
+    packer::TableRules::Check(doc);
+  } catch (const content::FormatError&) {
+  } catch (const packer::PackError&) {
+  }
+  // The art's lists: an atlas's borders and a bundle's art paths.
   try {
     for (const auto& entry : packer::ArtPacker::ParseBorders(text, "borders.list")) {
       if (entry.name.empty() || entry.border.left < 0 || entry.border.bottom < 0 || entry.line < 1) {
@@ -36,21 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
       }
     }
-  } catch (const packer::PackError&) {
-  }
-  if (size == 0) {
-    return 0;
-  }
-  constexpr std::array<std::string_view, 8> kTables = {
-      "language",     "constantTemplate", "iphonex",       "RechargeTemplate",
-      "itemTemplate", "PostcardTemplate", "pointTemplate", "Dialog"};
-  const std::string tableName(kTables[data[0] % kTables.size()]);
-  const std::string xml(text.substr(1));
-  try {
-    content::DataTable table = content::XmlTableReader::Read(tableName, xml);
-    const packer::TableDocument doc{tableName, tableName, "fuzz.xml", xml, std::move(table)};
-    packer::TableRules::Check(doc);
-  } catch (const content::FormatError&) {
   } catch (const packer::PackError&) {
   }
   return 0;

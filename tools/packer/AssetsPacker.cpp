@@ -70,7 +70,11 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
     }
     result.resourceFiles += CopyTree(folder, outDir / std::string(kResourcesFolder) / name);
   }
-  // After the copy: a drawn atlas replaces its list from data/Atlas.
+  for (const auto& file : languageFiles) {
+    PackFiles::Copy(file, outDir / std::string(kXmlFolder) / file.filename());
+  }
+  result.languageTables = languageFiles.size();
+  // After the copy of the resources: a drawn atlas replaces its list from data/Atlas.
   result.resourceFiles += ArtPacker::Write(art, outDir / std::string(kResourcesFolder));
   result.pictures = art.pictures;
   for (const ArtAtlas& atlas : art.atlases) {
@@ -79,10 +83,6 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
     }
     result.warnings.insert(result.warnings.end(), atlas.warnings.begin(), atlas.warnings.end());
   }
-  for (const auto& file : languageFiles) {
-    PackFiles::Copy(file, outDir / std::string(kXmlFolder) / file.filename());
-  }
-  result.languageTables = languageFiles.size();
   result.bundles = BundlePacker::Pack(bundlesDir, outDir / std::string(BundlePacker::kPlatform), art);
   return result;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Lays out the packaged assets folder of a full package from the data folder:
 //   settings.json, Config.txt          copied from the data folder
-//   Resources/<folder>/...              every data subfolder except tables/, bundles/ and
-//                                       art/ (layouts, scenes...): the built-in resources
-//   Resources/Atlas/<Name>.json + sheet, the drawn art (ArtPacker): atlases replace the lists
-//   Resources/<path>.png                of data/Atlas, textures land at their resource paths
+//   Resources/<folder>/...              every data subfolder except tables/ and bundles/
+//                                       (layouts, scenes...): the built-in resources
 //   XML/language_<id>.xml               the language tables only (checked first); the other
 //                                       tables travel in the table archive alone
 //   Android/                            the bundles, as BundlePacker writes them
+// and the drawn art (ArtPacker) in Resources: an atlas's description and sheet replace its list
+// from data/Atlas, textures land at their resource paths; data/art itself does not ship.
 // All sources are checked before the first file is written; a fault throws PackError.
 // Files already in `outDir` are replaced, others are left alone.
 #include <cstddef>
@@ -23,12 +23,12 @@ namespace packer {
 
 struct AssetsPackResult {
   BundlePackResult bundles;
-  std::size_t languageTables = 0;
-  std::size_t resourceFiles = 0;  // copied and drawn
-  std::size_t pictures = 0;       // SVG sources drawn
+  std::size_t pictures = 0;  // SVG sources drawn (their files count among the resource files)
   // Listed sprites that have no picture yet, "Atlas/NewMainAtlas: name", shown as placeholders.
   std::vector<std::string> placeholders;
   std::vector<std::string> warnings;  // of the art's lists (ArtAtlas::warnings)
+  std::size_t languageTables = 0;
+  std::size_t resourceFiles = 0;
 };
 
 class AssetsPacker {
