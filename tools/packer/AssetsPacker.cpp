@@ -65,8 +65,11 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
   }
   for (const auto& folder : PackFiles::FoldersIn(dataDir)) {
     const std::string name = folder.filename().string();
-    if (name == kTablesFolder || name == kBundlesFolder || name == ArtPacker::kArtFolder || name.starts_with(".")) {
+    if (name == kTablesFolder || name == kBundlesFolder || name.starts_with(".")) {
       continue;
+    }
+    if (name == ArtPacker::kArtFolder) {
+      continue;  // the SVG sources ship drawn, below
     }
     result.resourceFiles += CopyTree(folder, outDir / std::string(kResourcesFolder) / name);
   }
