@@ -61,7 +61,8 @@ public:
     int sides[4] = {};
     for (std::size_t i = 0; i < 4; ++i) {
       const Json& side = (*it)[i];
-      if (!side.is_number_integer() || side.get<long long>() < 0 || side.get<long long>() > AtlasDescription::kMaxSize) {
+      if (!side.is_number_integer() || side.get<long long>() < 0 ||
+          side.get<long long>() > AtlasDescription::kMaxSize) {
         Fail(where, reason);
       }
       sides[i] = side.get<int>();

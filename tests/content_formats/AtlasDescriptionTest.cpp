@@ -81,7 +81,8 @@ TEST(AtlasDescriptionTest, RefusesWhatABackEndCouldNotDrawSafely)
        "wider or taller"},
       {R"({"kind": "atlas", "sprites": [{"name": "a", "width": 8, "height": 8, "border": [0, 9, 0, 0]}]})",
        "wider or taller"},
-      {R"({"kind": "atlas", "sprites": [{"name": "a", "width": 1, "height": 1}, {"name": "a", "width": 1, "height": 1}]})",
+      {R"({"kind": "atlas", "sprites": [{"name": "a", "width": 1, "height": 1},
+                                        {"name": "a", "width": 1, "height": 1}]})",
        "used twice"},
   };
   for (const Case& c : cases) {

@@ -150,9 +150,9 @@ TEST_F(BundlePackerTest, AnArtListCarriesTheDrawnAtlasAndTexturesOfTheDataFolder
 {
   // The art of the data folder the bundle sources sit in.
   WriteFile(dir_ / "art/Atlas/Shared/dot.svg",
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"6\"><circle cx=\"3\" cy=\"3\" r=\"3\"/></svg>");
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><circle cx="3" cy="3" r="3"/></svg>)");
   WriteFile(dir_ / "art/Texture/bg.svg",
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"5\"><rect width=\"9\" height=\"5\"/></svg>");
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="5"><rect width="9" height="5"/></svg>)");
   WriteFile(src_ / "Skin" / "art.list", "Atlas/Shared\nTexture/bg\n");
   BundlePacker::Pack(src_, out_);
 

@@ -279,7 +279,8 @@ TEST(SampleArtTest, EveryPictureATemplateNamesIsDrawn)
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
-    const bool layout = entry.path().parent_path().filename() == "layouts" || entry.path().parent_path().filename() == "scenes";
+    const auto folder = entry.path().parent_path().filename();
+    const bool layout = folder == "layouts" || folder == "scenes";
     if (!entry.is_regular_file() || !name.ends_with(".json") || !(layout || name.ends_with(".template.json"))) {
       continue;
     }

@@ -110,7 +110,8 @@ void Scan(const std::filesystem::path& folder, std::vector<std::string>& parts, 
 // Several people add entries to a list at once, so a merge can leave a sprite listed twice.
 // The same size twice is one sprite (a border given by either is kept, a warning names it);
 // two sizes, or two different borders, are a real disagreement and stop the build.
-nlohmann::json MergeRepeats(nlohmann::json list, const std::filesystem::path& file, std::vector<std::string>& warnings)
+nlohmann::json MergeRepeats(nlohmann::json list, const std::filesystem::path& file,
+                            std::vector<std::string>& warnings)
 {
   if (!list.is_object() || !list.contains("sprites") || !list["sprites"].is_array()) {
     return list;  // the format's own check names the fault
@@ -130,7 +131,9 @@ nlohmann::json MergeRepeats(nlohmann::json list, const std::filesystem::path& fi
       continue;
     }
     nlohmann::json& earlier = kept[seen->second];
-    auto size = [](const nlohmann::json& e) { return e.value("width", nlohmann::json()).dump() + " x " + e.value("height", nlohmann::json()).dump(); };
+    auto size = [](const nlohmann::json& e) {
+      return e.value("width", nlohmann::json()).dump() + " x " + e.value("height", nlohmann::json()).dump();
+    };
     if (size(earlier) != size(entry)) {
       throw PackError(file, "\"" + name + "\" is listed twice with different sizes (" + size(earlier) + " and " +
                                 size(entry) + "); keep one");

@@ -9,14 +9,15 @@
 //   art/<path>.svg                   any other picture: the texture "<path>" as "<path>.png"
 //                                    ("Texture/card_01", "Sprite/label_01"), at the SVG's own size
 // data/Atlas/<Name>.json, when it exists, is the atlas's list: its sprites come first, in its
-// order, drawn at its sizes (the SVG fitted into them) with its borders; a listed sprite without
-// an SVG stays a size-only placeholder (named in `placeholders`); SVGs it does not list follow
-// in name order at their own size. A sprite the list names twice with the same size (as merges
-// of the list leave it) is drawn once, with a warning; with two sizes it is a fault. Names are letters, digits, "_" and "-"; a file that is not
-// an SVG (other than notes: *.md, dot files, and an atlas's borders.list) stops the build. A
-// border belongs to the picture: borders.list gives it, else the list's entry does. Build() reads and draws
-// everything in memory and throws PackError naming the file at the first fault, so a bad
-// source leaves every output as it was; Write() then writes the files.
+// order, drawn at its sizes (the SVG fitted into them, aspect kept); a listed sprite without an
+// SVG stays a size-only placeholder (named in `placeholders`); SVGs it does not list follow in
+// name order at their own size. A sprite the list names twice with one size (what merges of the
+// list leave) is drawn once, with a warning; with two sizes it is a fault. A border belongs to
+// the picture: borders.list gives it, else the list's entry does. Names are letters, digits,
+// "_" and "-"; a file that is not an SVG (other than notes, *.md, dot files, and an atlas's
+// borders.list) stops the build. Build() reads and draws everything in memory and throws
+// PackError naming the file at the first fault, so a bad source leaves every output as it was;
+// Write() then writes the files.
 #include <cstddef>
 #include <filesystem>
 #include <string>

@@ -7,8 +7,9 @@
 //                                           listing every bundle and its dependencies
 //   CRC                                     the checksum list of every bundle file above
 // Bundles with an "art.list" also carry those pieces of the drawn art (ArtPacker). CRCs are
-// zlib's CRC-32 of the whole file. Sources are checked completely before anything is written; a fault throws PackError. Files of bundles no longer in the source are left
-// alone and are not listed.
+// zlib's CRC-32 of the whole file. Sources are checked completely before anything is written;
+// a fault throws PackError. Files of bundles no longer in the source are left alone and are
+// not listed.
 #include <cstdint>
 #include <filesystem>
 #include <string>
