@@ -24,3 +24,6 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
 # Password hashes computed in memory the back end keeps (Argon2id, the reference library).
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
+# The packer draws the art's SVG sources (librsvg) onto cairo images and writes them as PNG.
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

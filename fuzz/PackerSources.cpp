@@ -11,6 +11,7 @@
 
 #include "content_formats/FormatError.h"
 #include "content_formats/XmlTableReader.h"
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/BundleSource.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/SoundRecipe.h"
@@ -53,6 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const packer::TableDocument doc{tableName, tableName, "fuzz.xml", xml, std::move(table)};
     packer::TableRules::Check(doc);
   } catch (const content::FormatError&) {
+  } catch (const packer::PackError&) {
+  }
+  // The art's lists: an atlas's borders and a bundle's art paths.
+  try {
+    for (const auto& entry : packer::ArtPacker::ParseBorders(text, "borders.list")) {
+      if (entry.name.empty() || entry.border.left < 0 || entry.border.bottom < 0 || entry.line < 1) {
+        __builtin_trap();
+      }
+    }
+  } catch (const packer::PackError&) {
+  }
+  try {
+    for (const auto& path : packer::BundleSource::ParseArtList(text, "art.list")) {
+      if (!packer::BundleSource::IsArtPath(path)) {
+        __builtin_trap();
+      }
+    }
   } catch (const packer::PackError&) {
   }
   return 0;

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   libpq-dev postgresql libargon2-dev
   libpng-dev
+  librsvg2-dev
 )
 
 missing=()

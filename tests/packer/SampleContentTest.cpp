@@ -11,17 +11,22 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/DecimalText.h"
 #include "content_formats/AssetBundleReader.h"
+#include "content_formats/AtlasDescription.h"
 #include "content_formats/BundleManifest.h"
 #include "content_formats/ChecksumList.h"
 #include "content_formats/TableArchive.h"
 #include "content_formats/XmlTableReader.h"
 #include "support/TestSupport.h"
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/AssetsPacker.h"
 #include "tools/packer/BundlePacker.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
+#include "tools/packer/RasterImage.h"
 #include "tools/packer/TablePacker.h"
 
 namespace packer {
@@ -180,6 +185,112 @@ TEST_F(SampleTablesTest, EveryLanguageCarriesTheClientsTextIds)
       << "the version label is formatted with the version";
 }
 
+// Every picture the sample's tables and the screens name by a fixed name is drawn, not left
+// to a placeholder: item icons, postcard stickers and backgrounds, faces, shop backgrounds.
+TEST_F(SampleTablesTest, EveryPictureTheContentNamesIsDrawn)
+{
+  const ArtBuild art = ArtPacker::Build(SourceDir() / "data");
+  const ArtAtlas* atlas = art.FindAtlas("Atlas/NewMainAtlas");
+  ASSERT_NE(atlas, nullptr);
+  std::set<std::string> sprites = {
+      "kong", "question", "icon_jiahao", "clover_154", "clover_160", "clover_166", "jingbi", "zuanshi", "ikuang",
+      "suipian", "xingxing", "yueliang", "taiyang", "lumo_chifan", "lumo_kanshu", "lumo_shoushi", "lumo_xiezi",
+      "logo", "loading",
+      "black", "dialog_bg", "btn_yes", "btn_no", "icon_default", "progress_track", "progress_fill", "pet_walk",
+      "fangzi", "route_line"};
+  for (int quality = 1; quality <= 6; ++quality) {
+    sprites.insert("zhuangbei0" + std::to_string(quality));
+  }
+  std::set<std::string> textures = {"Texture/map", "Texture/app_icon", "Sprite/label_01", "Sprite/label_03",
+                                    "Sprite/label_04"};
+  auto split = [](std::string_view text, char by, std::set<std::string>& into) {
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find(by, start), text.size());
+      into.emplace(text.substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  for (const auto& [key, row] : Table("itemTemplate").Rows()) {
+    sprites.emplace(*Table("itemTemplate").FindValue(key, "icon"));
+    if (const auto bg = Table("itemTemplate").FindValue(key, "bg_pic")) {
+      textures.insert("Sprite/" + std::string(*bg));
+    }
+  }
+  for (const auto& [key, row] : Table("PostcardTemplate").Rows()) {
+    textures.insert("Texture/" + std::string(*Table("PostcardTemplate").FindValue(key, "mappic")));
+    for (int k = 1; k <= 5; ++k) {
+      if (const auto pic = Table("PostcardTemplate").FindValue(key, "pic" + std::to_string(k))) {
+        sprites.emplace(*pic);
+      }
+    }
+  }
+  for (const auto& [key, row] : Table("Dialog").Rows()) {
+    split(*Table("Dialog").FindValue(key, "expressIcon"), '@', sprites);
+  }
+  for (const std::string& name : sprites) {
+    const auto* sprite = atlas->description.Find(name);
+    EXPECT_TRUE(sprite != nullptr && sprite->placed) << name << " is not drawn";
+  }
+  for (const std::string& path : textures) {
+    EXPECT_NE(art.FindTexture(path), nullptr) << path << " is not drawn";
+  }
+  EXPECT_EQ(atlas->description.sprites.front().name, "icon_default")
+      << "the item tile's default icon is the atlas's first sprite";
+  EXPECT_TRUE(atlas->description.Find("dialog_bg")->IsSliced());
+}
+
+// Every sprite and texture a template names (panels, scenes, the bundles' models) is drawn:
+// a name the art lacks would show nothing at all.
+TEST(SampleArtTest, EveryPictureATemplateNamesIsDrawn)
+{
+  const auto data = SourceDir() / "data";
+  const ArtBuild art = ArtPacker::Build(data);
+  std::vector<std::string> missing;
+  auto visit = [&](auto& self, const nlohmann::json& node, const std::string& file) -> void {
+    if (node.is_array()) {
+      for (const auto& child : node) {
+        self(self, child, file);
+      }
+      return;
+    }
+    if (!node.is_object()) {
+      return;
+    }
+    if (const auto props = node.find("props"); props != node.end() && props->is_object()) {
+      const std::string sprite = props->value("spriteName", "");
+      if (!sprite.empty()) {
+        std::string atlasPath = props->value("atlas", "Atlas/NewMainAtlas");
+        atlasPath = atlasPath.find('/') == std::string::npos ? "Atlas/" + atlasPath : atlasPath;
+        const ArtAtlas* atlas = art.FindAtlas(atlasPath);
+        const auto* drawn = atlas != nullptr ? atlas->description.Find(sprite) : nullptr;
+        if (drawn == nullptr || !drawn->placed) {
+          missing.push_back(file + ": " + atlasPath + " " + sprite);
+        }
+      }
+      const std::string texture = props->value("texture", "");
+      if (!texture.empty() && art.FindTexture(texture) == nullptr) {
+        missing.push_back(file + ": texture " + texture);
+      }
+    }
+    for (const auto& [key, child] : node.items()) {
+      self(self, child, file);
+    }
+  };
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    const auto folder = entry.path().parent_path().filename();
+    const bool layout = folder == "layouts" || folder == "scenes";
+    if (!entry.is_regular_file() || !name.ends_with(".json") || !(layout || name.ends_with(".template.json"))) {
+      continue;
+    }
+    visit(visit, nlohmann::json::parse(ReadFile(entry.path())), name);
+    ++files;
+  }
+  EXPECT_GT(files, 10u);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
 TEST(SampleBundlesTest, EveryBundleReadsBackAndModelsHoldTheirTemplate)
 {
   TempDir dir;
@@ -238,6 +349,40 @@ TEST(SampleAssetsTest, PackagedAssetsShipResourcesLanguagesAndBundles)
   EXPECT_TRUE(std::filesystem::exists(dir / "Android/android.assetpk"));
   EXPECT_TRUE(std::filesystem::exists(dir / "Android/pet_sample.assetpk"));
   EXPECT_TRUE(std::filesystem::exists(dir / "Android/CRC"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Resources/art")) << "the SVG sources do not ship";
+}
+
+TEST(SampleAssetsTest, TheDrawnMainAtlasKeepsEveryListedSpriteAndItsSheetMatchesIt)
+{
+  TempDir dir;
+  const auto data = SourceDir() / "data";
+  AssetsPacker::Pack(data, dir.Path());
+  const auto list = content::AtlasDescription::Parse(ReadFile(data / "Atlas/NewMainAtlas.json"), "list");
+  const auto drawn =
+      content::AtlasDescription::Parse(ReadFile(dir / "Resources/Atlas/NewMainAtlas.json"), "drawn");
+  for (const auto& listed : list.sprites) {
+    const auto* sprite = drawn.Find(listed.name);
+    ASSERT_NE(sprite, nullptr) << listed.name << " is listed, so the screens may ask for it";
+    EXPECT_EQ(sprite->width, listed.width) << listed.name;
+    EXPECT_EQ(sprite->height, listed.height) << listed.name;
+  }
+  ASSERT_FALSE(drawn.image.empty());
+  const RasterImage sheet = RasterImage::DecodePng(PackFiles::ReadBytes(dir / "Resources/Atlas" / drawn.image));
+  EXPECT_EQ(sheet.Width(), drawn.imageWidth);
+  EXPECT_EQ(sheet.Height(), drawn.imageHeight);
+  for (const auto& sprite : drawn.sprites) {
+    if (!sprite.placed || sprite.name == "kong") {
+      continue;
+    }
+    // Some pixel of each drawn sprite is painted: a picture that drew nothing is a fault.
+    bool painted = false;
+    for (int y = sprite.y; y < sprite.y + sprite.height && !painted; y += 2) {
+      for (int x = sprite.x; x < sprite.x + sprite.width && !painted; x += 2) {
+        painted = sheet.PixelAt(x, y).a > 0;
+      }
+    }
+    EXPECT_TRUE(painted) << sprite.name << " drew nothing";
+  }
 }
 
 TEST(AssetsPackerTest, ABadLanguageTableStopsBeforeAnythingIsWritten)

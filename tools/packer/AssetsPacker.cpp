@@ -37,6 +37,13 @@ std::size_t CopyTree(const std::filesystem::path& from, const std::filesystem::p
 
 AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir)
 {
+  // Drawn before anything is written, like every other check.
+  return Pack(dataDir, outDir, ArtPacker::Build(dataDir));
+}
+
+AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir,
+                                    const ArtBuild& art)
+{
   const auto tablesDir = dataDir / std::string(kTablesFolder);
   const auto bundlesDir = dataDir / std::string(kBundlesFolder);
   // Check first, so a bad source leaves the previous layout whole.
@@ -73,6 +80,9 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
     if (name == kTablesFolder || name == kBundlesFolder || name == kSoundsFolder || name.starts_with(".")) {
       continue;
     }
+    if (name == ArtPacker::kArtFolder) {
+      continue;  // the SVG sources ship drawn, below
+    }
     result.resourceFiles += CopyTree(folder, outDir / std::string(kResourcesFolder) / name);
   }
   for (const auto& sound : sounds) {
@@ -84,7 +94,16 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
     PackFiles::Copy(file, outDir / std::string(kXmlFolder) / file.filename());
   }
   result.languageTables = languageFiles.size();
-  result.bundles = BundlePacker::Pack(bundlesDir, outDir / std::string(BundlePacker::kPlatform));
+  // After the copy of the resources: a drawn atlas replaces its list from data/Atlas.
+  result.resourceFiles += ArtPacker::Write(art, outDir / std::string(kResourcesFolder));
+  result.pictures = art.pictures;
+  for (const ArtAtlas& atlas : art.atlases) {
+    for (const std::string& name : atlas.placeholders) {
+      result.placeholders.push_back(atlas.resourcePath + ": " + name);
+    }
+    result.warnings.insert(result.warnings.end(), atlas.warnings.begin(), atlas.warnings.end());
+  }
+  result.bundles = BundlePacker::Pack(bundlesDir, outDir / std::string(BundlePacker::kPlatform), art);
   return result;
 }
 

@@ -7,18 +7,27 @@
 //   XML/language_<id>.xml               the language tables only (checked first); the other
 //                                       tables travel in the table archive alone
 //   Android/                            the bundles, as BundlePacker writes them
+// and the drawn art (ArtPacker) in Resources: an atlas's description and sheet replace its list
+// from data/Atlas, textures land at their resource paths; data/art itself does not ship.
 // All sources are checked before the first file is written; a fault throws PackError.
 // Files already in `outDir` are replaced, others are left alone.
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/BundlePacker.h"
 
 namespace packer {
 
 struct AssetsPackResult {
   BundlePackResult bundles;
+  std::size_t pictures = 0;  // SVG sources drawn (their files count among the resource files)
+  // Listed sprites that have no picture yet, "Atlas/NewMainAtlas: name", shown as placeholders.
+  std::vector<std::string> placeholders;
+  std::vector<std::string> warnings;  // of the art's lists (ArtAtlas::warnings)
   std::size_t languageTables = 0;
   std::size_t resourceFiles = 0;
   std::size_t soundClips = 0;
@@ -34,6 +43,9 @@ public:
   static constexpr std::string_view kAudioFolder = "AudioData";
 
   static AssetsPackResult Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir);
+  // With the art of `dataDir` already drawn (ArtPacker::Build).
+  static AssetsPackResult Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir,
+                               const ArtBuild& art);
 };
 
 }  // namespace packer
