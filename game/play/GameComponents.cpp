@@ -1,5 +1,11 @@
 #include "game/play/GameComponents.h"
 
+#include "game/city/GameUIHelp.h"
+#include "game/city/GameUIHome.h"
+#include "game/city/GameUIPark.h"
+#include "game/city/MainCity.h"
+#include "game/city/TestNib.h"
+#include "game/city/ZhuziAnimat.h"
 #include "game/startup/SDKMaskManager.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/startup/login/LoginSceneUI.h"
@@ -74,4 +80,10 @@ void RegisterGameComponents()
   registry.Register<GameUILogin>("GameUILogin");
   registry.Register<LoginSceneUI>("LoginSceneUI");
   registry.Register<SDKMaskManager>("SDKMaskManager");
+  registry.Register<MainCity>("MainCity");
+  registry.Register<GameUIHome>("GameUIHome");
+  registry.Register<GameUIPark>("GameUIPark");
+  registry.Register<ZhuziAnimat>("ZhuziAnimat");
+  registry.Register<GameUIHelp>("GameUIHelp");
+  registry.Register<TestNib>("TestNib");
 }

@@ -4,7 +4,8 @@
 // window as "Root/Layer", e.g. "QuorAccountManager/Window"). It runs commands, one a
 // line, from a script or from standard input:
 //   tap PATH | drag PATH PATH... | type PATH TEXT (PATHs without blanks) | wait SECONDS |
-//   frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] | cpu | quit
+//   frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] | pause | resume |
+//   cpu | quit
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
 // active object named by its first part, since canvas windows are roots of their own. An
@@ -17,6 +18,9 @@
 // first widget, moves over each next one and goes up on the last. `type` gives the text
 // straight to the input (keyboard focus), unless something covers the input. `show` prints
 // the text back end's dump; the front end installs that back end as the engine's renderer.
+// `pause` sends the application to the background and `resume` brings it back (the
+// engine's SetPaused): while paused, engine time stands still and only the front end's own
+// commands run; a tap, drag or type then says "COMMAND: the application is paused".
 // `cpu` prints "cpu: frame N, T us": the frames run so far and the CPU time of the process
 // (user and system), for measuring what an idle frame costs.
 #include <cstdint>
