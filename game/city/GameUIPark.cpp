@@ -59,9 +59,12 @@ void GameUIPark::Bind(engine::Binder& binder)
   binder.Value("farmList", farmPaths_);
   binder.Reference("zuanshiLabel", zuanshiLabel);
   binder.Reference("userIdLabel", userIdLabel);
+  binder.Reference("slider1", slider1);
+  binder.Reference("slider2", slider2);
   binder.Reference("setObj", setObj);
   binder.Reference("friendObj", friendObj);
   binder.Reference("friendParent", friendParent);
+  binder.Reference("woniu", woniu);
 }
 
 void GameUIPark::Awake()
@@ -76,6 +79,21 @@ void GameUIPark::Awake()
       continue;
     }
     farmList.emplace_back(clover);
+  }
+  const engine::Ref<GameUIPark> self(this);
+  if (engine::UISlider* music = slider1.Get()) {
+    music->AddListener([self](float v) {
+      if (GameUIPark* park = self.Get()) {
+        park->SliderChange1(v);
+      }
+    });
+  }
+  if (engine::UISlider* sound = slider2.Get()) {
+    sound->AddListener([self](float v) {
+      if (GameUIPark* park = self.Get()) {
+        park->SliderChange2(v);
+      }
+    });
   }
   gameObject().SetActive(false);
 }
@@ -114,7 +132,14 @@ void GameUIPark::RefreshDiamond()
 
 engine::Task GameUIPark::Decorate()
 {
+  // Off and on again: the snail's animation starts over.
+  if (engine::Animator* snail = woniu.Get()) {
+    snail->SetEnabled(false);
+  }
   co_await engine::WaitSeconds(kDecorationPause);
+  if (engine::Animator* snail = woniu.Get()) {
+    snail->SetEnabled(true);
+  }
   engine::GameObject* decoration = friendObj.Get();
   engine::GameObject* place = friendParent.Get();
   if (decoration != nullptr && place != nullptr && decoration->Parent() != place) {
@@ -126,9 +151,18 @@ engine::Task GameUIPark::Decorate()
 
 void GameUIPark::LoadVolumes()
 {
-  if (AudioManager* audio = AudioManager::instance()) {
-    audio->volume = SaveManager::LoadFloat("music2");
+  // Filled without telling the sliders' listeners, then applied: a stored value equal to the
+  // slider's own would tell nobody.
+  const float music = SaveManager::LoadFloat("music1");
+  const float sound = SaveManager::LoadFloat("music2");
+  if (engine::UISlider* slider = slider1.Get()) {
+    slider->SetValue(music, false);
   }
+  SliderChange1(music);
+  if (engine::UISlider* slider = slider2.Get()) {
+    slider->SetValue(sound, false);
+  }
+  SliderChange2(sound);
 }
 
 void GameUIPark::SendFarm()
@@ -231,7 +265,16 @@ void GameUIPark::InitSet()
   SetActive(setObj, true);
 }
 
-void GameUIPark::CloseSet() { SetActive(setObj, false); }
+void GameUIPark::CloseSet()
+{
+  if (const engine::UISlider* music = slider1.Get()) {
+    SaveManager::Save("music1", music->Value());
+  }
+  if (const engine::UISlider* sound = slider2.Get()) {
+    SaveManager::Save("music2", sound->Value());
+  }
+  SetActive(setObj, false);
+}
 
 void GameUIPark::SliderChange1(float /*v*/) {}
 

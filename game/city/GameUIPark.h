@@ -17,7 +17,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/task/Task.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISlider.h"
 #include "game/city/FarmDataJson.h"
 #include "game/city/ZhuziAnimat.h"
 #include "game/core/eventHandler.h"
@@ -36,10 +38,14 @@ public:
   std::vector<int> farmStr;
   engine::Ref<engine::UILabel> zuanshiLabel;
   engine::Ref<engine::UILabel> userIdLabel;
+  // Music and sound volume.
+  engine::Ref<engine::UISlider> slider1;
+  engine::Ref<engine::UISlider> slider2;
   engine::Ref<engine::GameObject> setObj;
   bool iShowRelogin = false;
   engine::Ref<engine::GameObject> friendObj;
   engine::Ref<engine::GameObject> friendParent;
+  engine::Ref<engine::Animator> woniu;
 
   void Bind(engine::Binder& binder) override;
   void Awake() override;

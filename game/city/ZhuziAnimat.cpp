@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "base/DecimalText.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIEventListener.h"
 #include "game/city/GameUIPark.h"
@@ -50,16 +49,6 @@ std::vector<int> GrowthList(std::string_view text)
   }
 }
 
-engine::UITweener* TweenNamed(const engine::GameObject& object, std::string_view type)
-{
-  for (const auto& component : object.Components()) {
-    if (engine::ComponentRegistry::Instance().NameOf(*component) == type) {
-      return dynamic_cast<engine::UITweener*>(component.get());
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::optional<int> ZhuziAnimat::GrowthSeconds(int level)
@@ -88,11 +77,18 @@ void ZhuziAnimat::FindParts()
     return;
   }
   icon = first->GetComponent<engine::UISprite>();
-  tA = TweenNamed(*first, "TweenAlpha");
-  tP = TweenNamed(*first, "TweenPosition");
+  tA = first->GetComponent<engine::TweenAlpha>();
+  tP = first->GetComponent<engine::TweenPosition>();
   tS = first->GetComponent<engine::TweenScale>();
   if (!icon || !tA || !tP || !tS) {
     Debuger::LogError("clover tile " + gameObject().Name() + " lacks its sprite or one of its three tweens");
+  }
+  if (engine::TweenPosition* flight = tP.Get()) {
+    flight->AddOnFinished([self = engine::Ref<ZhuziAnimat>(this)] {
+      if (ZhuziAnimat* tile = self.Get(); tile != nullptr && tile->animating) {
+        tile->ResetTile();
+      }
+    });
   }
 }
 
@@ -123,10 +119,6 @@ void ZhuziAnimat::Start()
 
 void ZhuziAnimat::Update()
 {
-  // The fly-away ends with its position tween, which switches itself off on arrival.
-  if (animating && (!tP || !tP->enabled())) {
-    ResetTile();
-  }
   if (!animating && hasNewData) {
     const FarmData data = *hasNewData;
     hasNewData.reset();
@@ -172,6 +164,9 @@ void ZhuziAnimat::Apply(const FarmData& data)
   SetIconAlpha(1);
   iNormal = true;
   iSend = false;
+  if (clover != nullptr) {
+    clover->UpdateAnchors();
+  }
   SetTween(tA.Get(), false);
   SetTween(tP.Get(), false);
   SetTween(tS.Get(), true);
@@ -214,9 +209,13 @@ void ZhuziAnimat::Collect()
     clover->transform().localPosition = {0, kCollectRise, 0};
   }
   SetTween(tA.Get(), true);
-  SetTween(tP.Get(), true);
   SetTween(tS.Get(), false);
   GameUIPark::instance()->farmStr.push_back(farmData->id);
+  if (tP) {
+    tP->Play();
+  } else {
+    ResetTile();  // no fly-away to wait for
+  }
 }
 
 void ZhuziAnimat::OnDrag()

@@ -1,7 +1,8 @@
 #pragma once
 // One clover tile of the park. Its first child is the clover (`icon`) with three tweens:
 // alpha and position for the fly-away of a collected clover, scale for the idle sway of a
-// ripe one (their curves and durations come from the layout). A clover handed over by Init
+// ripe one (their curves, styles and durations come from the layout). The fly-away ends
+// when the position tween finishes. A clover handed over by Init
 // is applied in the tile's next frame unless a fly-away is running, then after it.
 //
 // Tile states: invisible (growing, or reset) -> ripe (idle, iNormal) -> collected (fly-away,
@@ -17,6 +18,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITweener.h"
@@ -32,8 +35,8 @@ public:
   static constexpr float kCollectRise = 50.0f;
 
   engine::Ref<engine::UISprite> icon;
-  engine::Ref<engine::UITweener> tA;
-  engine::Ref<engine::UITweener> tP;
+  engine::Ref<engine::TweenAlpha> tA;
+  engine::Ref<engine::TweenPosition> tP;
   engine::Ref<engine::TweenScale> tS;
   bool iNormal = false;
   bool iSend = true;
