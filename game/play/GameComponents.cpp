@@ -5,6 +5,7 @@
 #include "game/city/GameUIPark.h"
 #include "game/city/MainCity.h"
 #include "game/city/TestNib.h"
+#include "game/city/UImaskNib.h"
 #include "game/city/ZhuziAnimat.h"
 #include "game/startup/SDKMaskManager.h"
 #include "game/startup/login/GameUILogin.h"
@@ -86,4 +87,5 @@ void RegisterGameComponents()
   registry.Register<ZhuziAnimat>("ZhuziAnimat");
   registry.Register<GameUIHelp>("GameUIHelp");
   registry.Register<TestNib>("TestNib");
+  registry.Register<UImaskNib>("UImaskNib");
 }
