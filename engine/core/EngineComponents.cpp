@@ -1,5 +1,6 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -47,6 +48,7 @@ void RegisterEngineComponents()
   registry.Register<UISlider>("UISlider");
   registry.Register<UITexture>("UITexture");
   registry.Register<Animator>("Animator");
+  registry.Register<AudioSource>("AudioSource");
   registry.Register<UIEventListener>("UIEventListener");
   registry.Register<BoxCollider>("BoxCollider");
   // The second, canvas-based kit.
