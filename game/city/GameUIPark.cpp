@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
@@ -276,7 +277,13 @@ void GameUIPark::CloseSet()
   SetActive(setObj, false);
 }
 
-void GameUIPark::SliderChange1(float /*v*/) {}
+void GameUIPark::SliderChange1(float v)
+{
+  // The sound switch still silences the music, whatever the slider says.
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->Music().SetVolume(AudioManager::AudioOpen ? v : 0.0f);
+  }
+}
 
 void GameUIPark::SliderChange2(float v)
 {

@@ -13,6 +13,7 @@
 #include "game/city/PanelLookup.h"
 #include "game/city/PlannedScreens.h"
 #include "game/city/RefusalMessage.h"
+#include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
 #include "game/core/SaveManager.h"
@@ -40,6 +41,9 @@ void MainCity::Awake()
 void MainCity::ButtonOpen()
 {
   RootShow(true);
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->PlayNibMusic(kMusic);
+  }
   if (!SaveManager::ContainFloat("music1")) {
     SaveManager::Save("music1", 1.0f);
     SaveManager::Save("music2", 1.0f);

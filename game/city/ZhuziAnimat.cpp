@@ -11,6 +11,7 @@
 #include "game/city/GameUIPark.h"
 #include "game/city/PanelLookup.h"
 #include "game/content/XmlManager.h"
+#include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/TimeManager.h"
 
@@ -202,6 +203,9 @@ bool ZhuziAnimat::Collectable() const
 
 void ZhuziAnimat::Collect()
 {
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->PlayAudio(UIAudioType::GetGlass);
+  }
   iNormal = false;
   animating = true;
   if (engine::UISprite* clover = icon.Get()) {
