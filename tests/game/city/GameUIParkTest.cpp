@@ -10,6 +10,7 @@
 #include "game/city/CityWorld.h"
 #include "game/core/AudioManager.h"
 #include "game/core/SaveManager.h"
+#include "game/core/UI2DSequence.h"
 
 namespace {
 
@@ -293,6 +294,35 @@ TEST_F(GameUIParkTest, TheRelogInMessageNeedsAStateAndItsConfirmationReloads)
   EXPECT_FALSE(Message().IsShow());
   EXPECT_TRUE(Shown("MainCity")) << "the reload opens the main city at once";
   EXPECT_TRUE(Shown("LogoPanel")) << "and loads the tables";
+}
+
+}  // namespace
+
+namespace {
+
+// The butterfly's frames are the atlas sprites named with "fly": fly1, fly2, fly10 (not flag),
+// shorter names first, one step every `delta` displayed frames, round and round.
+TEST_F(GameUIParkTest, TheButterflyFlapsThroughItsFramesInOrder)
+{
+  const auto* sequence = engine::GameObject::Find("Fly")->GetComponent<UI2DSequence>();
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->nameList, (std::vector<std::string>{"fly1", "fly2", "fly10"}));
+  const auto* sprite = engine::GameObject::Find("Fly")->GetComponent<engine::UISprite>();
+  Frames(sequence->delta);  // the first step leaves the layout's sprite for a random frame
+  std::vector<std::string> shown{sprite->spriteName};
+  for (int frame = 0; frame < 7 * sequence->delta; ++frame) {
+    Frames(1);
+    if (shown.empty() || shown.back() != sprite->spriteName) {
+      shown.push_back(sprite->spriteName);
+    }
+  }
+  ASSERT_GE(shown.size(), 6u);
+  const std::vector<std::string> cycle{"fly1", "fly2", "fly10"};
+  const auto first = std::find(cycle.begin(), cycle.end(), shown[0]);
+  ASSERT_NE(first, cycle.end());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i], cycle[(static_cast<std::size_t>(first - cycle.begin()) + i) % cycle.size()]) << i;
+  }
 }
 
 }  // namespace

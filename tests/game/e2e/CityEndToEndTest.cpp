@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,17 @@
 #include <nlohmann/json.hpp>
 
 #include "EndToEndWorld.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/canvas/Button.h"
 #include "engine/net/HttpClient.h"
 #include "game/city/GameUIHome.h"
 #include "game/city/GameUIPark.h"
 #include "game/city/MainCity.h"
 #include "game/content/XmlManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/SaveManager.h"
+#include "game/core/TimeManager.h"
 #include "game/model/PlayerData.h"
 #include "game/net/ConnectPanel.h"
 #include "game/net/NetData.h"
@@ -53,12 +59,16 @@ protected:
 
   // From a fresh start (or a second one) to the main city through the guest button of the
   // account window, or its history's login button on a second start.
-  ::testing::AssertionResult EnterAsGuest(bool again = false)
+  // `started` runs once the client exists, before anything of it has run.
+  ::testing::AssertionResult EnterAsGuest(bool again = false, const std::function<void()>& started = {})
   {
     if (again) {
       world->RestartClient();
     } else {
       world->StartClient();
+    }
+    if (started) {
+      started();
     }
     if (!world->RunUntil([] {
           auto* window = QuorSDK::QuorAccountManager::Existing();
@@ -107,6 +117,20 @@ protected:
     }
     return ::testing::AssertionFailure() << "a request was never answered";
   }
+
+  static std::vector<int> RipeClovers()
+  {
+    std::vector<int> ripe;
+    for (const auto& tile : GameUIPark::instance()->farmList) {
+      if (tile->iNormal) {
+        ripe.push_back(tile->farmData->id);
+      }
+    }
+    return ripe;
+  }
+
+  // How far the client's corrected epoch is from the back end's game clock, in seconds.
+  std::int64_t ClockError() { return TimeManager::GetEpochSyn() - world->Backend().Clock().NowSeconds(); }
 
   std::vector<RecordedRequest> Polls() const { return world->Proxy().RequestsTo("/TravelUpdate.php"); }
 
@@ -257,6 +281,88 @@ TEST_F(CityEndToEndTest, ASwipeOverTheThreeRipeCloversHarvestsThemInOneRequest)
     EXPECT_FALSE(tile.animating);
     EXPECT_FALSE(tile.iNormal) << "it grows again from the reply's data";
     EXPECT_EQ(tile.farmData->farm_time, NetData::playerData->mFarmDataList[static_cast<std::size_t>(index)].farm_time);
+  }
+}
+
+// What the player would hear, on the null device of a headless run: the music from the entry,
+// the controls' clicks, the clover's sound; the volumes follow the settings and the switch.
+TEST_F(CityEndToEndTest, TheCityIsHeard)
+{
+  NewWorld();
+  ASSERT_TRUE(EnterAsGuest());
+  world->RunFrames(2);
+  auto& device = dynamic_cast<engine::NullAudioDevice&>(world->Engine().Audio());
+  AudioManager* audio = AudioManager::instance();
+  ASSERT_EQ(device.Played(), std::vector<std::string>{"bgm01"});
+  EXPECT_TRUE(audio->Music().loop);
+  const std::uint64_t music = audio->Music().Voice();
+  EXPECT_EQ(device.VolumeOf(music), 1.0f);
+
+  device.ClearJournal();
+  ASSERT_EQ(world->Command("tap HelpClose"), "");
+  ASSERT_EQ(world->Command("tap ParkSet"), "");
+  EXPECT_EQ(device.Played(), (std::vector<std::string>{"Audio_UI_Close", "Audio_UI_Click"}));
+  GameUIPark* park = GameUIPark::instance();
+  park->slider1->SetValue(0.4f);
+  park->slider2->SetValue(0.6f);
+  EXPECT_EQ(device.VolumeOf(music), 0.4f) << "the music follows its slider";
+  ASSERT_EQ(world->Command("tap SetClose"), "");
+  EXPECT_FLOAT_EQ(SaveManager::LoadFloat("music1"), 0.4f);
+  EXPECT_FLOAT_EQ(SaveManager::LoadFloat("music2"), 0.6f);
+
+  device.ClearJournal();
+  ASSERT_EQ(world->Command("tap Clover1"), "");
+  ASSERT_TRUE(Replied());
+  ASSERT_EQ(device.Played(), std::vector<std::string>{"Audio_UI_GetGlass"});
+  EXPECT_FLOAT_EQ(device.Journal().front().volume, 0.6f) << "UI sounds play at the sound volume";
+
+  // The sound switch, twice: off silences the music, on again brings it back and is stored.
+  audio->AudioToggle();
+  EXPECT_EQ(SaveManager::LoadString("OpenAudio"), "False");
+  EXPECT_EQ(device.VolumeOf(music), 0.0f);
+  park->slider1->SetValue(0.8f);
+  EXPECT_EQ(device.VolumeOf(music), 0.0f) << "a slider does not undo the switch";
+  audio->AudioToggle();
+  EXPECT_EQ(SaveManager::LoadString("OpenAudio"), "True");
+  EXPECT_EQ(device.VolumeOf(music), 1.0f);
+}
+
+// At a time scale of 600 an hour of game time passes in six real seconds: only a clock that
+// follows the server's replies sees the clovers ripen when the server says so, and a device
+// whose own clock is an hour off sees the same.
+TEST_F(CityEndToEndTest, AgainstAScaledGameClockTheCloversRipenWhenTheServerSaysSo)
+{
+  // Seconds of game time that a few real moments between a reply and a look take at this scale.
+  constexpr std::int64_t kSlack = 300;
+  for (const double deviceOff : {0.0, -3600.0}) {
+    SCOPED_TRACE("device clock off by " + std::to_string(static_cast<int>(deviceOff)) + " s");
+    NewWorld(600);
+    ASSERT_TRUE(EnterAsGuest(false, [deviceOff] {
+      TimeManager::SetDeviceClock(TimeManager::GetEpochMill() + deviceOff * 1000);
+    }));
+    world->Command("tap HelpClose");
+    world->RunFrames(2);
+    EXPECT_LT(std::abs(ClockError()), kSlack) << "the login reply set the clock";
+    EXPECT_EQ(RipeClovers(), (std::vector<int>{1, 2, 3}));
+
+    // An hour of game time on, the clovers planted at the player's creation are ripe; the next
+    // reply brings the server's time, and the park shows them ripe when it opens again.
+    world->Backend().Clock().Advance(61 * kMinute);
+    MainCity::instance()->RefrshAllData();
+    ASSERT_TRUE(PollAfter(0.1));
+    EXPECT_LT(std::abs(ClockError()), kSlack) << "the poll's reply set the clock";
+    ASSERT_EQ(world->Command("tap ParkHome"), "");
+    ASSERT_EQ(world->Command("tap HomePark"), "");
+    world->RunFrames(2);
+    EXPECT_EQ(RipeClovers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    const int diamonds = NetData::playerData->resNum[GameY::ResType::Diamond];
+    ASSERT_EQ(world->Command("drag Clover4 Clover5 Clover6"), "");
+    ASSERT_TRUE(Replied());
+    const auto reply = nlohmann::json::parse(world->Proxy().RequestsTo("/FarmGetReward.php").back().reply);
+    ASSERT_EQ(reply.value("errCode", -1), 0);
+    EXPECT_EQ(reply.at("now_diamond").get<int>(), diamonds + 3 * 2) << "the server paid for three ripe clovers";
+    EXPECT_EQ(GameUIPark::instance()->zuanshiLabel->text, std::to_string(diamonds + 6));
   }
 }
 
