@@ -1,13 +1,9 @@
 #pragma once
-// The pet's home: the diamond count, the pet in the pose the player model chose while it is
-// at home (none while it travels), the sundries sub-panel, the travel-bag reminder, the
-// rename form, and the buttons to the other screens. Every opening refreshes it from the
-// player model (NetData::playerData); without a player it shows nothing of the pet.
-//
-// The rename reply is bound to this panel object. It applies the name that was sent, to the
-// login snapshot's account, which is the player model's account after a login, so the new
-// name shows everywhere. A refusal shows the server's message and keeps the form open.
-// Main thread only.
+// The pet's home: the diamond count, the pet's pose at home (none while it travels), the
+// sundries, the travel-bag reminder, the rename form and the buttons to the other screens,
+// refreshed from the player model at every opening. The rename reply is bound to this panel;
+// a success puts the name that was sent into the login snapshot's account (the player model's
+// own after a login), a refusal shows the server's message and keeps the form. Main thread only.
 #include <string>
 
 #include "engine/core/Ref.h"

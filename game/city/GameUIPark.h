@@ -1,17 +1,10 @@
 #pragma once
-// The park, the first screen after entering the main city: the clover field (the tiles of
-// farmList show the player's clovers in order; surplus clovers are not shown, surplus tiles
-// stay invisible), the harvest request, the settings window (music and sound volume, the
-// account id, help, log-out), the buttons to the other screens, two decorations, and the
-// forced relogin message shown when the pet's travel state changed.
-//
-// farmStr holds the ids collected since the last harvest request, in collection order.
-// iShowRelogin is set from the relogin message until its confirmation: while it is set no
-// second message is shown. The harvest reply is bound to this panel object; a reply that
-// does not read fails in the handler (the dispatcher absorbs it) after the wait panel has
-// closed, and a clover id the player does not hold is skipped with a log line. An applied
-// harvest also updates the login snapshot's clovers, so a reload after a travel change
-// starts from the clovers as they are. Main thread only.
+// The park: the clover field (tile i shows clover i of the player; surplus clovers are not
+// shown, surplus tiles stay invisible), the harvest, the settings window, the buttons to the
+// other screens, two decorations, and the forced relogin message (iShowRelogin is set while it
+// is up, so no second one shows). The harvest reply is bound to this panel object: one that
+// does not read fails after the wait panel has closed, a clover id the player lacks is skipped
+// and logged, and what applies also updates the login snapshot's clovers. Main thread only.
 #include <string>
 #include <vector>
 

@@ -1,17 +1,11 @@
 #pragma once
-// The root panel of the game after the login (object "MainCity"): it switches between the
-// function screens (home, park, shop), starts the music and the start-up tips, shows the
-// help on a device's first entry, and polls the pet's travel state. The poll is one task of
-// this panel: one "/TravelUpdate.php?" after a wait (60 s from an entry or an unchanged
-// reply, 0.1 s after the application comes back or RefrshAllData), and no more after a
-// missing reply, a refusal or a change of the travel state, which replaces the login
-// panel's snapshot and asks the park for the forced relogin message.
-//
-// Stopping the panel's tasks abandons a wait in progress; a request already sent still
-// delivers its reply to RefreshDataBack, which is bound to this panel object (a reply that
-// arrives once it is gone reaches nobody). A reply that does not read fails in the handler
-// and is absorbed by the dispatcher with its head tip; the poll then ends as for a refusal.
-// Main thread only.
+// The root panel after the login (object "MainCity"): switches the function screens (home,
+// park, shop), starts the music and the start-up tips, shows the help on a device's first
+// entry, and polls the pet's travel state: one "/TravelUpdate.php?" after 60 s (0.1 s after a
+// pause or RefrshAllData), again after each unchanged reply; a missing reply, a refusal or a
+// change of state ends the polling, and a change replaces the login snapshot and asks the park
+// for the relogin message. The reply is bound to this panel object; one that does not read
+// fails in the handler (the dispatcher absorbs it). Main thread only.
 #include <memory>
 
 #include "engine/core/Template.h"

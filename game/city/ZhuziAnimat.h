@@ -1,17 +1,11 @@
 #pragma once
-// One clover tile of the park. Its first child is the clover (`icon`) with three tweens:
-// alpha and position for the fly-away of a collected clover, scale for the idle sway of a
-// ripe one (their curves, styles and durations come from the layout). The fly-away ends
-// when the position tween finishes. A clover handed over by Init
-// is applied in the tile's next frame unless a fly-away is running, then after it.
-//
-// Tile states: invisible (growing, or reset) -> ripe (idle, iNormal) -> collected (fly-away,
-// animating) -> reset -> ripe or invisible when new data is applied. A press or a drag over a
-// ripe clover collects it into the park's farmStr; the release, which reaches the tile where
-// the press began, sends the harvest once (iSend). A clover is ripe when farm_time plus the
-// growth time of its level lies before the server-corrected clock; a growing one ripens
-// only when new data is applied again. Without a growth time for its level (table missing
-// or broken) a clover stays invisible, with a log line. Main thread only.
+// One clover tile of the park. Its first child is the clover (`icon`) with alpha and position
+// tweens for the fly-away (which ends when the position tween finishes) and a scale tween for
+// the idle sway; curves and durations come from the layout. New data is applied in the tile's
+// next frame, after a running fly-away. A clover is ripe when farm_time plus its growth time
+// lies before the corrected clock; without a growth time it stays invisible (logged). A press
+// or drag collects a ripe clover into the park's farmStr; the release, on the tile where the
+// press began, sends the harvest once (iSend). Main thread only.
 #include <optional>
 #include <string>
 #include <vector>
