@@ -3,31 +3,11 @@
 #include <cstddef>
 
 #include "base/Log.h"
+#include "base/Utf8Text.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
-
-namespace {
-
-bool IsContinuationByte(char c)
-{
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The first `limit` UTF-8 characters of `text` (never cuts a character in half).
-std::string FirstCharacters(const std::string& text, int limit)
-{
-  int count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!IsContinuationByte(text[i]) && count++ == limit) {
-      return text.substr(0, i);
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 void InputField::Bind(Binder& binder)
 {
@@ -53,7 +33,7 @@ void InputField::Awake()
 
 void InputField::SetText(std::string value)
 {
-  text_ = characterLimit > 0 ? FirstCharacters(value, characterLimit) : std::move(value);
+  text_ = characterLimit > 0 ? base::FirstCharacters(value, characterLimit) : std::move(value);
   ForceLabelUpdate();
 }
 
@@ -99,7 +79,7 @@ std::string InputField::Mask(const std::string& text)
 {
   std::string mask;
   for (const char c : text) {
-    if (!IsContinuationByte(c)) {
+    if (!base::IsUtf8ContinuationByte(c)) {
       mask += '*';
     }
   }

@@ -133,10 +133,17 @@ void Engine::Step()
   const double now = clock_->Now();
   const double elapsed = std::max(0.0, now - lastNow_);
   lastNow_ = now;
-  frame_.deltaTime = std::min(elapsed, kMaximumDeltaTime);
-  frame_.time += frame_.deltaTime;
   frame_.realTime += elapsed;
   ++frame_.frameCount;
+  if (paused_) {
+    frame_.deltaTime = 0;
+    for (const auto& pump : pumps_) {
+      RunGuarded("frame pump", pump);
+    }
+    return;
+  }
+  frame_.deltaTime = std::min(elapsed, kMaximumDeltaTime);
+  frame_.time += frame_.deltaTime;
 
   DeliverMessages();
   for (const auto& pump : pumps_) {
@@ -257,6 +264,10 @@ void Engine::NotifyQuit()
 
 void Engine::SetPaused(bool paused)
 {
+  if (paused == paused_) {
+    return;
+  }
+  paused_ = paused;
   for (Component* component : std::vector<Component*>(scenes_->Behaviours())) {
     if (component != nullptr && component->isActiveAndEnabled()) {
       RunGuarded(component->gameObject().Name() + ".OnApplicationPause",

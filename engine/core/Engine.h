@@ -71,7 +71,12 @@ public:
   bool QuitRequested() const { return quitRequested_; }
   // Tells every component that the process ends (once).
   void NotifyQuit();
+  // The application goes to the background (true) or comes back (false); every component
+  // hears OnApplicationPause when the state changes. While paused a frame only runs the
+  // frame pumps (transfers go on, a front end reads its commands) and counts real time:
+  // engine time stands still, and no message, touch, task, timed call, update or render runs.
   void SetPaused(bool paused);
+  bool IsPaused() const { return paused_; }
 
   // Settings of the loop.
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -135,6 +140,7 @@ private:
   int sleepTimeout_ = 0;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
+  bool paused_ = false;
   bool httpHooked_ = false;
 };
 

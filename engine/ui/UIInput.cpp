@@ -1,5 +1,6 @@
 #include "engine/ui/UIInput.h"
 
+#include "base/Utf8Text.h"
 #include "engine/core/Binder.h"
 
 namespace engine {
@@ -15,9 +16,7 @@ void UIInput::OnPress(const Touch& /*touch*/) { selected_ = this; }
 
 void UIInput::Type(const std::string& text)
 {
-  value = characterLimit > 0 && text.size() > static_cast<std::size_t>(characterLimit)
-              ? text.substr(0, static_cast<std::size_t>(characterLimit))
-              : text;
+  value = characterLimit > 0 ? base::FirstCharacters(text, characterLimit) : text;
   const auto listeners = listeners_;
   for (const auto& listener : listeners) {
     listener(value);

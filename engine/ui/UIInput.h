@@ -16,7 +16,7 @@ class UIInput : public Component, public TouchReceiver {
 public:
   std::string value;
   bool isPassword = false;
-  int characterLimit = 0;  // 0: no limit
+  int characterLimit = 0;  // characters, not bytes; 0: no limit
 
   void Bind(Binder& binder) override;
   // Replaces the text as typing would (the limit applies), then ends the edit.

@@ -7,17 +7,24 @@
 #include "game/city/FBPanel.h"
 #include "game/city/GameUIBag.h"
 #include "game/city/GameUIEmail.h"
+#include "game/city/GameUIHelp.h"
+#include "game/city/GameUIHome.h"
+#include "game/city/GameUIPark.h"
 #include "game/city/GameUIPhone.h"
 #include "game/city/GameUIPicture.h"
 #include "game/city/GameUIShop.h"
 #include "game/city/GameUITujian.h"
 #include "game/city/ItemCell.h"
+#include "game/city/MainCity.h"
 #include "game/city/PhotoView.h"
 #include "game/city/PictureCell.h"
 #include "game/city/ShopItemCell.h"
 #include "game/city/ShowTipsPanel.h"
 #include "game/city/TableItemCell.h"
+#include "game/city/TestNib.h"
 #include "game/city/TujianCell.h"
+#include "game/city/UImaskNib.h"
+#include "game/city/ZhuziAnimat.h"
 #include "game/content/LanguageLabel.h"
 #include "game/core/ChangeRenderQueue.h"
 #include "game/core/ChangeRenderQueueAll.h"
@@ -109,6 +116,13 @@ void RegisterGameComponents()
   registry.Register<GameUIPicture>("GameUIPicture");
   registry.Register<ShowTipsPanel>("ShowTipsPanel");
   registry.Register<FBPanel>("FBPanel");
+  registry.Register<MainCity>("MainCity");
+  registry.Register<GameUIHome>("GameUIHome");
+  registry.Register<GameUIPark>("GameUIPark");
+  registry.Register<ZhuziAnimat>("ZhuziAnimat");
+  registry.Register<GameUIHelp>("GameUIHelp");
+  registry.Register<TestNib>("TestNib");
+  registry.Register<UImaskNib>("UImaskNib");
   registry.Register<UIAudio>("UIAudio");
   registry.Register<UI2DSequence>("UI2DSequence");
   registry.Register<ChangeRenderQueue>("ChangeRenderQueue");

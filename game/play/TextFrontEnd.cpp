@@ -264,6 +264,14 @@ bool TextFrontEnd::Run(const std::string& line)
     PrintCpu();
     return true;
   }
+  if (command == "pause" || command == "resume") {
+    engine_.SetPaused(command == "pause");
+    return true;
+  }
+  if (engine_.IsPaused() && (command == "tap" || command == "drag" || command == "type")) {
+    Print(command + ": the application is paused");
+    return true;
+  }
   if (command == "wait" || command == "frames" || command == "until") {
     std::string first;
     words >> first;

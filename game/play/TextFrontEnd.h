@@ -5,6 +5,7 @@
 // line, from a script or from standard input:
 //   tap PATH | drag PATH PATH... | pinch PATH FACTOR | type PATH TEXT (PATHs without blanks) |
 //   wait SECONDS | frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] |
+//   pause | resume |
 //   cpu | quit
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
@@ -22,6 +23,9 @@
 // input (keyboard focus), unless something covers the input. `show` prints the text back
 // end's dump as the screen shows it now (texts, sprites, places, what is hidden, which rows of
 // a scroll view are in its window); the front end installs that back end as the renderer.
+// `pause` sends the application to the background and `resume` brings it back (the
+// engine's SetPaused): while paused, engine time stands still and only the front end's own
+// commands run; a tap, drag or type then says "COMMAND: the application is paused".
 // `cpu` prints "cpu: frame N, T us": the frames run so far and the CPU time of the process
 // (user and system), for measuring what an idle frame costs.
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 // The panel of the login scene (object "LoginPanel"). Opening it starts the SDK login;
 // an accepted game-server login reply builds the player model, loads the data tables and
-// enters the main city (not part of this client yet: the panel logs where it would open
-// it). It also offers the visitor login, the register / bind form and the way back to the
-// version screen. The panel hides itself when its object is created and waits for the
-// login state's panel list to open it.
+// enters the main city (through MainCityLink, which the city plugs in). It also offers the
+// visitor login, the register / bind form and the way back to the version screen. The panel
+// hides itself when its object is created and waits for the login state's panel list to open
+// it.
 //
 // loginData is the client's snapshot of the server state: the last accepted login or
 // refresh reply, kept (static) until the next one or a log-out, whether or not the panel

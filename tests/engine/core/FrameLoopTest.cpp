@@ -72,3 +72,42 @@ TEST_F(FrameLoopTest, AComponentStartsOnceInTheFirstFrameItIsEnabledAndActive)
 }
 
 }  // namespace
+
+namespace {
+
+class Pausing : public engine::Component {
+public:
+  void Update() override { journal.push_back("update"); }
+  void OnApplicationPause(bool paused) override { journal.push_back(paused ? "paused" : "resumed"); }
+};
+
+// In the background nothing of the game runs and engine time stands still; the frame pumps go
+// on (transfers, a front end reading its commands), and the pause is told once per change.
+TEST_F(FrameLoopTest, APausedEngineRunsOnlyItsPumpsAndItsTimeStandsStill)
+{
+  engine::GameObject::Create("Game")->AddComponent<Pausing>();
+  int pumps = 0;
+  engine.AddFramePump([&] { ++pumps; });
+  Frames(1);
+  const double time = engine.Frame().time;
+  const double realTime = engine.Frame().realTime;
+  journal.clear();
+
+  engine.SetPaused(true);
+  engine.SetPaused(true);
+  EXPECT_TRUE(engine.IsPaused());
+  engine.Advance(5);
+  engine.Advance(5);
+  EXPECT_EQ(journal, std::vector<std::string>{"paused"}) << "no update while paused, one notification";
+  EXPECT_EQ(pumps, 3);
+  EXPECT_EQ(engine.Frame().time, time);
+  EXPECT_DOUBLE_EQ(engine.Frame().realTime, realTime + 10);
+  EXPECT_EQ(engine.Frame().deltaTime, 0);
+
+  engine.SetPaused(false);
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"paused", "resumed", "update"}));
+  EXPECT_NEAR(engine.Frame().time, time + 1.0 / 45, 1e-9) << "the time in the background does not count";
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "game/city/BagInCell.h"
 #include "game/city/GameUIBag.h"
 #include "game/city/GameUIEmail.h"
+#include "game/city/GameUIHelp.h"
 #include "game/city/GameUIShop.h"
 #include "game/city/GameUITujian.h"
 #include "game/city/ShopItemCell.h"
@@ -50,6 +51,10 @@ protected:
     ASSERT_TRUE(world->Tap(QuorSDK::QuorAccountManager::Existing()->guestBtn->gameObject().Name()));
     ASSERT_TRUE(world->RunUntil([] { return GameUILogin::loginData != nullptr && XmlManager::loadFinish; }))
         << "the game login and the tables";
+    // A first entry shows the help over the main city; the player closes it first.
+    ASSERT_TRUE(world->RunUntil([] { return GameUIHelp::instance() != nullptr && GameUIHelp::instance()->IsShow(); }))
+        << "the help on the first entry";
+    ASSERT_EQ(world->Command("tap HelpClose"), "");
   }
 
   PlayerData& Player() { return *NetData::playerData; }

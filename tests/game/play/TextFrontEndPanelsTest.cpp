@@ -46,3 +46,21 @@ TEST_F(TextFrontEndPanelsTest, TheWaitPanelTakesTheTapsMeantForThePanelBelow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextFrontEndPanelsTest, PauseAndResumeSendTheApplicationToTheBackgroundAndBack)
+{
+  EXPECT_EQ(Command("pause"), "");
+  EXPECT_TRUE(engine.IsPaused());
+  EXPECT_EQ(Command("tap OpenRegister"), "tap: the application is paused\n");
+  EXPECT_EQ(Command("type LUN kim"), "type: the application is paused\n");
+  EXPECT_EQ(Command("drag LUN LPW"), "drag: the application is paused\n");
+  EXPECT_FALSE(Shown("Register"));
+  EXPECT_EQ(Command("resume"), "");
+  EXPECT_FALSE(engine.IsPaused());
+  EXPECT_EQ(Command("tap OpenRegister"), "");
+  EXPECT_TRUE(Shown("Register"));
+}
+
+}  // namespace

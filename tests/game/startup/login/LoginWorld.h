@@ -43,6 +43,7 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 struct RecordedPost {
   std::string path;
   FormFields fields;
+  std::string target;  // the path as sent, query included
 
   std::vector<std::string> Names() const
   {
@@ -88,7 +89,7 @@ public:
     s.set_keep_alive_max_count(1);
     s.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
-      posts_.push_back({req.path, Decode(req.body)});
+      posts_.push_back({req.path, Decode(req.body), req.target});
       const auto reply = replies_.find(req.path);
       if (reply == replies_.end()) {
         res.set_content("{}", "application/json");

@@ -1,0 +1,231 @@
+#include "game/city/GameUIHome.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Binder.h"
+#include "engine/core/MethodTable.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
+#include "game/city/PlannedScreens.h"
+#include "game/city/RefusalMessage.h"
+#include "game/model/PlayerData.h"
+#include "game/model/errorCodeJson.h"
+#include "game/net/ConnectPanel.h"
+#include "game/net/HttpReply.h"
+#include "game/net/NetData.h"
+#include "game/net/NetPath.h"
+#include "game/net/NetWorkManager.h"
+#include "game/screens/GameYTools.h"
+#include "game/startup/login/GameUILogin.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
+{
+  if (engine::GameObject* target = object.Get()) {
+    target->SetActive(value);
+  }
+}
+
+MainCity* City() { return PanelLookup::Find<MainCity>("home", "main city"); }
+
+}  // namespace
+
+void GameUIHome::Bind(engine::Binder& binder)
+{
+  binder.Reference("zawuObj", zawuObj);
+  binder.Reference("zuanshiLabel", zuanshiLabel);
+  binder.Reference("setNameObj", setNameObj);
+  binder.Reference("mInput", mInput);
+  binder.Reference("chifanObj", chifanObj);
+  binder.Reference("kanshuObj", kanshuObj);
+  binder.Reference("shoushiObj", shoushiObj);
+  binder.Reference("xieziObj", xieziObj);
+  binder.Reference("lumoName", lumoName);
+  binder.Reference("bagTipObj", bagTipObj);
+  binder.Reference("bagTipBtn", bagTipBtn);
+}
+
+void GameUIHome::Awake()
+{
+  SetInstance(this);
+  gameObject().SetActive(false);
+}
+
+void GameUIHome::ButtonOpen()
+{
+  RootShow(true);
+  Init();
+}
+
+void GameUIHome::Init()
+{
+  if (engine::UILabel* label = zuanshiLabel.Get()) {
+    label->text = std::to_string(GameYTools::GetRes(GameY::ResType::Diamond));
+  }
+  SetActive(setNameObj, false);
+  SetActive(zawuObj, false);
+  ShowLumo();
+  SetBagTipBtn();
+}
+
+engine::GameObject* GameUIHome::PoseOf(LumoState state) const
+{
+  switch (state) {
+    case LumoState::chifan: return chifanObj.Get();
+    case LumoState::kanshu: return kanshuObj.Get();
+    case LumoState::xiezi: return xieziObj.Get();
+    case LumoState::shoushi: return shoushiObj.Get();
+    case LumoState::none: break;
+  }
+  return nullptr;
+}
+
+void GameUIHome::ShowLumo()
+{
+  for (const auto* pose : {&chifanObj, &kanshuObj, &shoushiObj, &xieziObj}) {
+    SetActive(*pose, false);
+  }
+  if (!NetData::playerData) {
+    return;
+  }
+  if (engine::GameObject* pose = PoseOf(NetData::playerData->lumoState)) {
+    pose->SetActive(true);
+  }
+}
+
+void GameUIHome::SetBagTipBtn()
+{
+  const PlayerData* player = NetData::playerData.get();
+  const bool show = player != nullptr && player->mBagOutDic.empty() && player->lumoState != LumoState::none;
+  SetActive(bagTipBtn, show);
+}
+
+void GameUIHome::OpenPark()
+{
+  if (MainCity* city = City()) {
+    city->OpenPark();
+  }
+}
+
+void GameUIHome::OpenShop()
+{
+  if (MainCity* city = City()) {
+    city->OpenShop();
+  }
+}
+
+void GameUIHome::OpenMenu()
+{
+  if (MainCity* city = City()) {
+    city->OpenMenu();
+  }
+}
+
+void GameUIHome::OpenInBag()
+{
+  if (MainCity* city = City()) {
+    city->OpenBag();
+  }
+}
+
+void GameUIHome::OpenPhone() { PlannedScreens::PhoneRefreshData(); }
+
+void GameUIHome::OpenOutBag() { PlannedScreens::OpenOutBag(); }
+
+void GameUIHome::OpenPicture()
+{
+  PlannedScreens::PictureButtonOpen();
+  ButtonClose();
+}
+
+void GameUIHome::OpenTujian()
+{
+  PlannedScreens::TujianButtonOpen();
+  ButtonClose();
+}
+
+void GameUIHome::OpenZawu() { SetActive(zawuObj, true); }
+
+void GameUIHome::CloseZawu() { SetActive(zawuObj, false); }
+
+void GameUIHome::OpenSetName()
+{
+  if (engine::UILabel* label = lumoName.Get(); label != nullptr && NetData::playerData) {
+    label->text = NetData::playerData->accountData->babyName;
+  }
+  SetActive(setNameObj, true);
+}
+
+void GameUIHome::CloseSetObj() { SetActive(setNameObj, false); }
+
+void GameUIHome::SureChangeName()
+{
+  const engine::UIInput* input = mInput.Get();
+  const std::string name = input != nullptr ? input->value : std::string();
+  if (name.empty()) {
+    return;
+  }
+  NetWorkManager::Parameters fields = PlayerData::CommonParameters();
+  fields.emplace_back("name", name);
+  if (ConnectPanel* wait = ConnectPanel::instance()) {
+    wait->ButtonOpen();
+  }
+  sentName_ = name;
+  NetWorkManager* network = NetWorkManager::instance();
+  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIHome::SureChangeNameBack));
+  network->SendHttp(NetData::basicUrl + NetPath::kRenameBaby, fields);
+}
+
+void GameUIHome::SureChangeNameBack(const EventArgs& objs)
+{
+  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
+                                          eventHandler::Bind(this, &GameUIHome::SureChangeNameBack));
+  if (ConnectPanel* wait = ConnectPanel::instance()) {
+    wait->ButtonClose();
+  }
+  const std::optional<std::string> body = HttpReply::Body(objs);
+  if (!body) {
+    return;
+  }
+  if (errorCodeJson::Parse(*body).errCode != 0) {
+    RefusalMessage::Show(*body);
+    return;
+  }
+  if (GameUILogin::loginData) {
+    GameUILogin::loginData->account->babyName = sentName_;
+  }
+  if (engine::UILabel* label = lumoName.Get()) {
+    label->text = sentName_;
+  }
+  SetActive(setNameObj, false);
+}
+
+void GameUIHome::OpenBagTip() { SetActive(bagTipObj, true); }
+
+void GameUIHome::CloseBagTip() { SetActive(bagTipObj, false); }
+
+const engine::MethodTable& GameUIHome::Methods() const
+{
+  static const auto table = engine::MethodTable::Of<GameUIHome>({
+      {"ButtonOpen", &GameUIHome::ButtonOpen},
+      {"ButtonClose", &GameUIHome::ButtonClose},
+      {"OpenPark", &GameUIHome::OpenPark},
+      {"OpenShop", &GameUIHome::OpenShop},
+      {"OpenMenu", &GameUIHome::OpenMenu},
+      {"OpenInBag", &GameUIHome::OpenInBag},
+      {"OpenPhone", &GameUIHome::OpenPhone},
+      {"OpenOutBag", &GameUIHome::OpenOutBag},
+      {"OpenPicture", &GameUIHome::OpenPicture},
+      {"OpenTujian", &GameUIHome::OpenTujian},
+      {"OpenZawu", &GameUIHome::OpenZawu},
+      {"CloseZawu", &GameUIHome::CloseZawu},
+      {"OpenSetName", &GameUIHome::OpenSetName},
+      {"CloseSetObj", &GameUIHome::CloseSetObj},
+      {"SureChangeName", &GameUIHome::SureChangeName},
+      {"OpenBagTip", &GameUIHome::OpenBagTip},
+      {"CloseBagTip", &GameUIHome::CloseBagTip},
+  });
+  return table;
+}

@@ -1,0 +1,348 @@
+#include "game/city/GameUIPark.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Binder.h"
+#include "engine/core/MethodTable.h"
+#include "engine/task/Wait.h"
+#include "game/city/GameUIHelp.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
+#include "game/city/PlannedScreens.h"
+#include "game/city/RefusalMessage.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Debuger.h"
+#include "game/core/SaveManager.h"
+#include "game/model/PlayerData.h"
+#include "game/net/ConnectPanel.h"
+#include "game/net/HttpReply.h"
+#include "game/net/NetData.h"
+#include "game/net/NetPath.h"
+#include "game/net/NetWorkManager.h"
+#include "game/screens/GameYTools.h"
+#include "game/startup/login/GameUILogin.h"
+#include "game/ui/dialogs/ShowMessage.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
+{
+  if (engine::GameObject* target = object.Get()) {
+    target->SetActive(value);
+  }
+}
+
+MainCity* City() { return PanelLookup::Find<MainCity>("park", "main city"); }
+
+std::string JoinIds(const std::vector<int>& ids)
+{
+  std::string text;
+  for (const int id : ids) {
+    text += (text.empty() ? "" : ",") + std::to_string(id);
+  }
+  return text;
+}
+
+// The clover with that id in a list, or nullptr.
+FarmData* CloverIn(std::vector<FarmData>& clovers, int id)
+{
+  const auto it = std::find_if(clovers.begin(), clovers.end(), [id](const FarmData& c) { return c.id == id; });
+  return it == clovers.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+void GameUIPark::Bind(engine::Binder& binder)
+{
+  binder.Value("farmList", farmPaths_);
+  binder.Reference("zuanshiLabel", zuanshiLabel);
+  binder.Reference("userIdLabel", userIdLabel);
+  binder.Reference("slider1", slider1);
+  binder.Reference("slider2", slider2);
+  binder.Reference("setObj", setObj);
+  binder.Reference("friendObj", friendObj);
+  binder.Reference("friendParent", friendParent);
+  binder.Reference("woniu", woniu);
+}
+
+void GameUIPark::Awake()
+{
+  SetInstance(this);
+  farmList.clear();
+  for (const std::string& path : farmPaths_) {
+    engine::GameObject* tile = gameObject().FindChild(path);
+    ZhuziAnimat* clover = tile != nullptr ? tile->GetComponent<ZhuziAnimat>() : nullptr;
+    if (clover == nullptr) {
+      Debuger::LogError("park: no clover tile at " + path);
+      continue;
+    }
+    farmList.emplace_back(clover);
+  }
+  const engine::Ref<GameUIPark> self(this);
+  if (engine::UISlider* music = slider1.Get()) {
+    music->AddListener([self](float v) {
+      if (GameUIPark* park = self.Get()) {
+        park->SliderChange1(v);
+      }
+    });
+  }
+  if (engine::UISlider* sound = slider2.Get()) {
+    sound->AddListener([self](float v) {
+      if (GameUIPark* park = self.Get()) {
+        park->SliderChange2(v);
+      }
+    });
+  }
+  gameObject().SetActive(false);
+}
+
+void GameUIPark::ButtonOpen()
+{
+  RootShow(true);
+  RefreshFarm();
+  RefreshDiamond();
+  StopCoroutine("Decorate");
+  StartCoroutine(Decorate(), "Decorate");
+  SetActive(setObj, false);
+  LoadVolumes();
+}
+
+void GameUIPark::RefreshFarm()
+{
+  if (!NetData::playerData) {
+    return;
+  }
+  const std::vector<FarmData>& clovers = NetData::playerData->mFarmDataList;
+  const std::size_t shown = std::min(clovers.size(), farmList.size());
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (ZhuziAnimat* tile = farmList[i].Get()) {
+      tile->Init(clovers[i]);
+    }
+  }
+}
+
+void GameUIPark::RefreshDiamond()
+{
+  if (engine::UILabel* label = zuanshiLabel.Get()) {
+    label->text = std::to_string(GameYTools::GetRes(GameY::ResType::Diamond));
+  }
+}
+
+engine::Task GameUIPark::Decorate()
+{
+  // Off and on again: the snail's animation starts over.
+  if (engine::Animator* snail = woniu.Get()) {
+    snail->SetEnabled(false);
+  }
+  co_await engine::WaitSeconds(kDecorationPause);
+  if (engine::Animator* snail = woniu.Get()) {
+    snail->SetEnabled(true);
+  }
+  engine::GameObject* decoration = friendObj.Get();
+  engine::GameObject* place = friendParent.Get();
+  if (decoration != nullptr && place != nullptr && decoration->Parent() != place) {
+    decoration->SetParent(place);
+    decoration->transform().localPosition = {};
+    decoration->transform().localScale = {1, 1, 1};
+  }
+}
+
+void GameUIPark::LoadVolumes()
+{
+  // Filled without telling the sliders' listeners, then applied: a stored value equal to the
+  // slider's own would tell nobody.
+  const float music = SaveManager::LoadFloat("music1");
+  const float sound = SaveManager::LoadFloat("music2");
+  if (engine::UISlider* slider = slider1.Get()) {
+    slider->SetValue(music, false);
+  }
+  SliderChange1(music);
+  if (engine::UISlider* slider = slider2.Get()) {
+    slider->SetValue(sound, false);
+  }
+  SliderChange2(sound);
+}
+
+void GameUIPark::SendFarm()
+{
+  NetWorkManager::Parameters fields = PlayerData::CommonParameters();
+  fields.emplace_back("farmIds", JoinIds(farmStr));
+  farmStr.clear();
+  if (ConnectPanel* wait = ConnectPanel::instance()) {
+    wait->ButtonOpen();
+  }
+  NetWorkManager* network = NetWorkManager::instance();
+  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIPark::ReseveFarm));
+  network->SendHttp(NetData::basicUrl + NetPath::kFarmGetReward, fields);
+}
+
+void GameUIPark::ReseveFarm(const EventArgs& objs)
+{
+  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
+                                          eventHandler::Bind(this, &GameUIPark::ReseveFarm));
+  if (ConnectPanel* wait = ConnectPanel::instance()) {
+    wait->ButtonClose();
+  }
+  const std::optional<std::string> body = HttpReply::Body(objs);
+  if (!body) {
+    return;
+  }
+  const FarmDataJson reply = FarmDataJson::Parse(*body);
+  if (reply.errCode != 0) {
+    RefusalMessage::Show(*body);
+    return;
+  }
+  if (!NetData::playerData) {
+    Debuger::Log("park: a harvest reply after the log-out is dropped");
+    return;
+  }
+  for (const FarmData& change : reply.farm_change) {
+    std::vector<FarmData>& clovers = NetData::playerData->mFarmDataList;
+    FarmData* clover = CloverIn(clovers, change.id);
+    if (clover == nullptr) {
+      Debuger::LogError("park: the harvest reply names clover " + std::to_string(change.id) +
+                        ", which the player does not hold");
+      continue;
+    }
+    ApplyClover(change);
+    const std::size_t index = static_cast<std::size_t>(clover - clovers.data());
+    if (index < farmList.size()) {
+      if (ZhuziAnimat* tile = farmList[index].Get()) {
+        tile->Init(*clover);
+      }
+    }
+    NetData::playerData->resNum[GameY::ResType::Diamond] = reply.now_diamond;
+    RefreshDiamond();
+  }
+}
+
+void GameUIPark::ApplyClover(const FarmData& change)
+{
+  for (std::vector<FarmData>* clovers :
+       {&NetData::playerData->mFarmDataList, GameUILogin::loginData ? &GameUILogin::loginData->farm : nullptr}) {
+    if (FarmData* clover = clovers != nullptr ? CloverIn(*clovers, change.id) : nullptr) {
+      clover->level = change.level;
+      clover->farm_time = change.farm_time;
+    }
+  }
+}
+
+void GameUIPark::SetReLogin(int state)
+{
+  if (state != kReLoginCameHome && state != kReLoginLeft) {
+    return;
+  }
+  iShowRelogin = true;
+  const std::string name = GameUILogin::loginData ? GameUILogin::loginData->account->babyName : std::string();
+  const std::string text = GameYTools::Format(state == kReLoginLeft ? kLeftText : kCameHomeText, {name});
+  ShowMessage* message = PanelLookup::Find<ShowMessage>("park", "message box");
+  if (message == nullptr) {
+    return;
+  }
+  message->ShowFouce(kReLoginTitle, text, [self = engine::Ref<GameUIPark>(this)] {
+    if (GameUIPark* park = self.Get()) {
+      park->ReConnect();
+    }
+  });
+}
+
+void GameUIPark::ReConnect()
+{
+  iShowRelogin = false;
+  if (GameUILogin* login = PanelLookup::Find<GameUILogin>("park", "login")) {
+    login->ReLoadData();
+  }
+}
+
+void GameUIPark::InitSet()
+{
+  if (engine::UILabel* label = userIdLabel.Get(); label != nullptr && NetData::playerData) {
+    label->text = NetData::playerData->accountData->id;
+  }
+  LoadVolumes();
+  SetActive(setObj, true);
+}
+
+void GameUIPark::CloseSet()
+{
+  if (const engine::UISlider* music = slider1.Get()) {
+    SaveManager::Save("music1", music->Value());
+  }
+  if (const engine::UISlider* sound = slider2.Get()) {
+    SaveManager::Save("music2", sound->Value());
+  }
+  SetActive(setObj, false);
+}
+
+void GameUIPark::SliderChange1(float v)
+{
+  // The sound switch still silences the music, whatever the slider says.
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->Music().SetVolume(AudioManager::AudioOpen ? v : 0.0f);
+  }
+}
+
+void GameUIPark::SliderChange2(float v)
+{
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->volume = v;
+  }
+}
+
+void GameUIPark::ClickTeach()
+{
+  if (GameUIHelp* help = PanelLookup::Find<GameUIHelp>("park", "help")) {
+    help->ButtonOpen();
+  }
+}
+
+void GameUIPark::LoginOut()
+{
+  if (MainCity* city = City()) {
+    city->BackLogin();
+  }
+}
+
+void GameUIPark::OpenHome()
+{
+  if (MainCity* city = City()) {
+    city->OpenHome();
+  }
+}
+
+void GameUIPark::OpenShop()
+{
+  if (MainCity* city = City()) {
+    city->OpenShop();
+  }
+}
+
+void GameUIPark::OpenPhone() { PlannedScreens::PhoneRefreshData(); }
+
+void GameUIPark::OpenOutBag() { PlannedScreens::OpenBagIn(); }
+
+void GameUIPark::OpenEmail() { PlannedScreens::EmailButtonOpen(); }
+
+const engine::MethodTable& GameUIPark::Methods() const
+{
+  static const auto table = engine::MethodTable::Of<GameUIPark>({
+      {"ButtonOpen", &GameUIPark::ButtonOpen},
+      {"ButtonClose", &GameUIPark::ButtonClose},
+      {"RefreshFarm", &GameUIPark::RefreshFarm},
+      {"ReConnect", &GameUIPark::ReConnect},
+      {"InitSet", &GameUIPark::InitSet},
+      {"CloseSet", &GameUIPark::CloseSet},
+      {"ClickTeach", &GameUIPark::ClickTeach},
+      {"LoginOut", &GameUIPark::LoginOut},
+      {"OpenReLogin", &GameUIPark::OpenReLogin},
+      {"OpenHome", &GameUIPark::OpenHome},
+      {"OpenShop", &GameUIPark::OpenShop},
+      {"OpenPhone", &GameUIPark::OpenPhone},
+      {"OpenOutBag", &GameUIPark::OpenOutBag},
+      {"OpenEmail", &GameUIPark::OpenEmail},
+  });
+  return table;
+}

@@ -1,0 +1,208 @@
+#include "game/city/MainCity.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/core/MethodTable.h"
+#include "engine/io/Resources.h"
+#include "engine/task/Wait.h"
+#include "game/city/GameUIHelp.h"
+#include "game/city/GameUIHome.h"
+#include "game/city/GameUIPark.h"
+#include "game/city/PanelLookup.h"
+#include "game/city/PlannedScreens.h"
+#include "game/city/RefusalMessage.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Debuger.h"
+#include "game/core/GameControl.h"
+#include "game/core/SaveManager.h"
+#include "game/model/LoginData.h"
+#include "game/model/PlayerData.h"
+#include "game/net/HttpReply.h"
+#include "game/net/NetData.h"
+#include "game/net/NetPath.h"
+#include "game/net/NetWorkManager.h"
+#include "game/startup/SDKManager.h"
+#include "game/startup/login/GameUILogin.h"
+
+void MainCity::Awake()
+{
+  SetInstance(this);
+  // The album's photo view comes with the album; until then the package has no template.
+  if (engine::Resources::Locate(kPhotoViewTemplate, {".json"})) {
+    photoView = engine::Resources::LoadTemplate(kPhotoViewTemplate);
+  } else {
+    Debuger::Log(std::string("main city: no photo view template ") + kPhotoViewTemplate);
+  }
+  gameObject().SetActive(false);
+}
+
+void MainCity::ButtonOpen()
+{
+  RootShow(true);
+  if (AudioManager* audio = AudioManager::instance()) {
+    audio->PlayNibMusic(kMusic);
+  }
+  if (!SaveManager::ContainFloat("music1")) {
+    SaveManager::Save("music1", 1.0f);
+    SaveManager::Save("music2", 1.0f);
+  }
+  PlannedScreens::ShowTipsPanelShow();
+  OpenPark();
+  RestartRefresh(kRefreshSeconds);
+  if (!SaveManager::ContainInt("teach")) {
+    SaveManager::Save("teach", 1);
+    // Once per device: kept now, not only when the process ends.
+    SaveManager::Flush();
+    if (GameUIHelp* help = PanelLookup::Find<GameUIHelp>("main city", "help")) {
+      help->ButtonOpen();
+    }
+  }
+}
+
+void MainCity::OpenHome()
+{
+  CloseFunctionPanel();
+  if (GameUIHome* home = PanelLookup::Find<GameUIHome>("main city", "home")) {
+    home->ButtonOpen();
+  }
+}
+
+void MainCity::OpenPark()
+{
+  CloseFunctionPanel();
+  if (GameUIPark* park = PanelLookup::Find<GameUIPark>("main city", "park")) {
+    park->ButtonOpen();
+  }
+}
+
+void MainCity::OpenShop()
+{
+  CloseFunctionPanel();
+  PlannedScreens::ShopButtonOpen();
+}
+
+void MainCity::OpenBag() { PlannedScreens::OpenBagIn(); }
+
+void MainCity::CloseFunctionPanel()
+{
+  PlannedScreens::FBPanelButtonClose();
+  if (GameUIHome* home = PanelLookup::Find<GameUIHome>("main city", "home")) {
+    home->ButtonClose();
+  }
+  if (GameUIPark* park = PanelLookup::Find<GameUIPark>("main city", "park")) {
+    park->ButtonClose();
+  }
+  PlannedScreens::ShopButtonClose();
+}
+
+void MainCity::BackLogin()
+{
+  if (SDKManager* sdk = SDKManager::instance()) {
+    sdk->LogOut();
+  }
+}
+
+void MainCity::LogoutCallBack()
+{
+  iLoginAgain = true;
+  // No poll may start for a player who is gone.
+  StopAllCoroutines();
+  if (NetWorkManager* network = NetWorkManager::instance()) {
+    network->DisConnect(NetWorkManager::kDisconnectLogout);
+  }
+  NetData::playerData = nullptr;
+  if (GameControl::instance) {
+    GameControl::instance->LoadScene("", {"Login"});
+  }
+}
+
+void MainCity::ApplicationPauseBack()
+{
+  if (IsShow()) {
+    RestartRefresh(kRefreshSoonSeconds);
+  }
+}
+
+void MainCity::RefrshAllData() { RestartRefresh(kRefreshSoonSeconds); }
+
+void MainCity::RestartRefresh(float firstWait)
+{
+  StopAllCoroutines();
+  StartCoroutine(RefreshData(firstWait), "RefreshData");
+}
+
+engine::Task MainCity::RefreshData(float firstWait)
+{
+  co_await engine::WaitSeconds(firstWait);
+  // The fields first: without a player they throw, and no handler is left registered.
+  const NetWorkManager::Parameters fields = PlayerData::CommonParameters();
+  NetWorkManager* network = NetWorkManager::instance();
+  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &MainCity::RefreshDataBack));
+  network->SendHttp(NetData::basicUrl + NetPath::kTravelUpdate, fields);
+}
+
+void MainCity::RefreshDataBack(const EventArgs& objs)
+{
+  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
+                                          eventHandler::Bind(this, &MainCity::RefreshDataBack));
+  const std::optional<std::string> body = HttpReply::Body(objs);
+  if (!body) {
+    return;  // no reply: the poll ends silently
+  }
+  auto reply = std::make_shared<LoginData>(LoginData::Parse(*body));
+  if (reply->errCode != 0) {
+    RefusalMessage::Show(*body);
+    return;
+  }
+  const std::string& replyState = reply->account->inTravel;
+  PlannedScreens::PhoneTravel(replyState == "1" ? reply->travel : std::nullopt);
+  if (!NetData::playerData) {
+    Debuger::Log("main city: a travel reply after the log-out is dropped");
+    return;
+  }
+  const std::string modelState = NetData::playerData->accountData->inTravel;
+  if (replyState == modelState) {
+    RestartRefresh(kRefreshSeconds);
+    return;
+  }
+  TakeNewLoginData(std::move(reply));
+  GameUIPark* park = PanelLookup::Find<GameUIPark>("main city", "park");
+  if (park == nullptr || park->iShowRelogin) {
+    return;
+  }
+  if (replyState == "0" && modelState == "1") {
+    park->SetReLogin(GameUIPark::kReLoginCameHome);
+  } else if (replyState == "1" && modelState == "0") {
+    park->SetReLogin(GameUIPark::kReLoginLeft);
+  }
+}
+
+void MainCity::TakeNewLoginData(std::shared_ptr<LoginData> reply)
+{
+  if (const std::shared_ptr<LoginData>& kept = GameUILogin::loginData) {
+    reply->farm = kept->farm;
+    reply->diamondAdd = kept->diamondAdd;
+  }
+  GameUILogin::loginData = std::move(reply);
+}
+
+const engine::MethodTable& MainCity::Methods() const
+{
+  static const auto table = engine::MethodTable::Of<MainCity>({
+      {"ButtonOpen", &MainCity::ButtonOpen},
+      {"ButtonClose", &MainCity::ButtonClose},
+      {"OpenHome", &MainCity::OpenHome},
+      {"OpenPark", &MainCity::OpenPark},
+      {"OpenShop", &MainCity::OpenShop},
+      {"OpenBag", &MainCity::OpenBag},
+      {"CloseFunctionPanel", &MainCity::CloseFunctionPanel},
+      {"ButtonSet", &MainCity::ButtonSet},
+      {"OpenMenu", &MainCity::OpenMenu},
+      {"BackLogin", &MainCity::BackLogin},
+      {"ApplicationPauseBack", &MainCity::ApplicationPauseBack},
+      {"RefrshAllData", &MainCity::RefrshAllData},
+  });
+  return table;
+}
