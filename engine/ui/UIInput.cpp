@@ -1,5 +1,6 @@
 #include "engine/ui/UIInput.h"
 
+#include "base/Utf8.h"
 #include "engine/core/Binder.h"
 
 namespace engine {
@@ -15,9 +16,9 @@ void UIInput::OnPress(const Touch& /*touch*/) { selected_ = this; }
 
 void UIInput::Type(const std::string& text)
 {
-  value = characterLimit > 0 && text.size() > static_cast<std::size_t>(characterLimit)
-              ? text.substr(0, static_cast<std::size_t>(characterLimit))
-              : text;
+  // The limit counts characters, so that a Chinese name is never cut inside a character.
+  value = characterLimit > 0 ? text.substr(0, base::BytesOfCharacters(text, static_cast<std::size_t>(characterLimit)))
+                             : text;
   const auto listeners = listeners_;
   for (const auto& listener : listeners) {
     listener(value);

@@ -4,7 +4,8 @@
 // window as "Root/Layer", e.g. "QuorAccountManager/Window"). It runs commands, one a
 // line, from a script or from standard input:
 //   tap PATH | drag PATH PATH... | type PATH TEXT (PATHs without blanks) | wait SECONDS |
-//   frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] | cpu | quit
+//   frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] | cpu | quit |
+//   shot FILE (with a window: the next frame it shows, saved as a PNG)
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
 // active object named by its first part, since canvas windows are roots of their own. An
@@ -54,7 +55,7 @@ public:
 
 private:
   struct Wait {
-    enum class Kind { None, Time, Frames, Panel } kind = Kind::None;
+    enum class Kind { None, Time, Frames, Panel, Shot } kind = Kind::None;
     double until = 0;
     std::uint64_t frames = 0;
     std::string panel;
@@ -83,6 +84,9 @@ private:
   void Show(const std::string& path);
   void Call(const std::string& operation, const std::optional<std::string>& argument);
   void PrintCpu();
+  // Asks the window for its next frame; false (and a line) without a window.
+  bool StartShot(const std::string& file);
+  bool ShotIsSaved();
 
   engine::Engine& engine_;
   std::FILE* out_;
