@@ -36,19 +36,11 @@ std::string LimitTo(std::string text, int characterLimit)
 
 TextEntry::Target TextEntry::Current()
 {
+  if (auto* field = dynamic_cast<InputField*>(Selectable::Selected())) {
+    return field->IsInteractable() ? Target{nullptr, field} : Target{};
+  }
   UIInput* input = UIInput::Selected();
-  auto* field = dynamic_cast<InputField*>(Selectable::Selected());
-  if (field != nullptr && field != seenField_.Get()) {
-    fieldIsLatest_ = true;
-  } else if (input != nullptr && input != seenInput_.Get()) {
-    fieldIsLatest_ = false;
-  }
-  seenInput_ = input;
-  seenField_ = field;
-  if (fieldIsLatest_ || input == nullptr) {
-    return field != nullptr && field->IsInteractable() ? Target{nullptr, field} : Target{};
-  }
-  return input->isActiveAndEnabled() ? Target{input, nullptr} : Target{};
+  return input != nullptr && input->isActiveAndEnabled() ? Target{input, nullptr} : Target{};
 }
 
 bool TextEntry::HasTarget() { return static_cast<bool>(Current()); }

@@ -4,10 +4,10 @@
 // control characters are dropped); a backspace takes the last character off; Enter ends the
 // edit, running the input's listeners with its text. An edit also ends, listeners included,
 // when the focus may move on: a front end calls EndEdit before a touch goes down, so a button
-// pressed next reads the finished text. The focused input is the one the player gave the
-// focus last: a widget-kit UIInput or a canvas InputField that takes input; there is none
-// while that input is hidden, gone, or (on a canvas) no longer focused. Main thread only;
-// a listener's exception propagates to the caller.
+// pressed next reads the finished text. The focused input is the one holding the keyboard
+// focus (shared by both kits): a canvas InputField that takes input or a widget-kit UIInput
+// that is shown; none otherwise. Main thread only; a listener's exception propagates to the
+// caller.
 #include <string_view>
 
 #include "engine/core/Ref.h"
@@ -38,9 +38,6 @@ private:
   Target Current();
   void End(const Target& target);
 
-  Ref<UIInput> seenInput_;
-  Ref<InputField> seenField_;
-  bool fieldIsLatest_ = false;
   Ref<Component> edited_;
 };
 

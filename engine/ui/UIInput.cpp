@@ -1,6 +1,7 @@
 #include "engine/ui/UIInput.h"
 
 #include "base/Utf8.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/core/Binder.h"
 
 namespace engine {
@@ -12,7 +13,11 @@ void UIInput::Bind(Binder& binder)
   binder.Value("characterLimit", characterLimit);
 }
 
-void UIInput::OnPress(const Touch& /*touch*/) { selected_ = this; }
+void UIInput::OnPress(const Touch& /*touch*/)
+{
+  Selectable::ClearSelection();
+  selected_ = this;
+}
 
 void UIInput::Type(const std::string& text)
 {

@@ -67,7 +67,8 @@ void SdlInput::Handle(const SDL_Event& event)
     break;
   case SDL_MOUSEBUTTONDOWN:
     if (event.button.button == SDL_BUTTON_LEFT) {
-      Press(ToScreen(event.button.x, event.button.y), (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+      Press(ToScreen(event.button.x, event.button.y),
+            modifiersDown_ > 0 || (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
     }
     break;
   case SDL_MOUSEMOTION:
@@ -85,23 +86,8 @@ void SdlInput::Handle(const SDL_Event& event)
     entry_.Insert(event.text.text);
     break;
   case SDL_KEYDOWN:
-    switch (event.key.keysym.sym) {
-    case SDLK_BACKSPACE:
-      entry_.Backspace();
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      entry_.Submit();
-      break;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      if (event.key.repeat == 0) {
-        Call(hooks_.back);
-      }
-      break;
-    default:
-      break;
-    }
+  case SDL_KEYUP:
+    Key(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
     break;
   case SDL_WINDOWEVENT:
     switch (event.window.event) {
@@ -125,6 +111,36 @@ void SdlInput::Handle(const SDL_Event& event)
   }
 }
 
+void SdlInput::Key(int key, bool down, bool repeat)
+{
+  if (key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LSHIFT || key == SDLK_RSHIFT) {
+    if (!repeat) {
+      modifiersDown_ = std::max(0, modifiersDown_ + (down ? 1 : -1));
+    }
+    return;
+  }
+  if (!down) {
+    return;
+  }
+  switch (key) {
+  case SDLK_BACKSPACE:
+    entry_.Backspace();
+    break;
+  case SDLK_RETURN:
+  case SDLK_KP_ENTER:
+    entry_.Submit();
+    break;
+  case SDLK_ESCAPE:
+  case SDLK_AC_BACK:
+    if (!repeat) {
+      Call(hooks_.back);
+    }
+    break;
+  default:
+    break;
+  }
+}
+
 void SdlInput::SetPaused(bool paused)
 {
   if (paused == paused_) {
@@ -134,6 +150,7 @@ void SdlInput::SetPaused(bool paused)
   // A finger does not stay on a screen that has gone to the background.
   if (paused) {
     EndGesture(true);
+    modifiersDown_ = 0;
   }
   if (hooks_.pause) {
     hooks_.pause(paused);

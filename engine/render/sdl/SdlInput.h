@@ -49,6 +49,7 @@ private:
   void EndGesture(bool cancel = false);
   void SetPaused(bool paused);
   void PinchTo(Vector2 offset);
+  void Key(int key, bool down, bool repeat);
 
   const SdlWindow& window_;
   TouchInput& touches_;
@@ -60,6 +61,7 @@ private:
   Vector2 pinchOffset_;  // touch 0 is at centre + offset, touch 1 at centre - offset
   Vector2 pressedAt_;
   std::uint32_t lastWheel_ = 0;
+  int modifiersDown_ = 0;  // Ctrl and Shift keys held, as the key events tell
   bool paused_ = false;
   bool textInputOn_ = false;
 };

@@ -142,7 +142,7 @@ void SdlRenderer::DrawSprite(const UISprite& sprite, const ScreenLayout::Entry& 
 {
   const auto found = images_.Sprite(sprite.atlas, sprite.spriteName);
   if (!found || !found->region) {
-    DrawPlaceholder(sprite.spriteName, entry.rect, entry.scale.y, tint);
+    DrawPlaceholder(sprite.spriteName, entry, tint);
     return;
   }
   if (!found->border.Empty()) {
@@ -152,12 +152,15 @@ void SdlRenderer::DrawSprite(const UISprite& sprite, const ScreenLayout::Entry& 
   painter_.Picture(*found->region, entry.rect, tint, entry.angle);
 }
 
-void SdlRenderer::DrawPlaceholder(const std::string& name, const ScreenRect& rect, float scale, Color tint)
+void SdlRenderer::DrawPlaceholder(const std::string& name, const ScreenLayout::Entry& entry, Color tint)
 {
+  const ScreenRect& rect = entry.rect;
+  const float scale = entry.scale.y;
   // Plain masks and fades keep their colour; anything else is a soft tile of its own colour.
-  if (name == "black" || name == "white" || rect.width < 6 || rect.height < 6) {
-    const Color plain = name == "black" ? Color::Black() : Color::White();
-    painter_.Fill(rect, Times(plain, tint));
+  const bool plain = name == "black" || name == "white";
+  if (plain || rect.width < 6 || rect.height < 6 || std::fabs(entry.angle) > 0.01f) {
+    const Color base = name == "black" ? Color::Black() : plain ? Color::White() : PastelOf(name);
+    painter_.Fill(rect, Times(base, tint), entry.angle);
     return;
   }
   const Color body = Times(PastelOf(name), tint);

@@ -50,7 +50,7 @@ public:
 private:
   void DrawEntry(const ScreenLayout::Entry& entry);
   void DrawSprite(const UISprite& sprite, const ScreenLayout::Entry& entry, Color tint);
-  void DrawPlaceholder(const std::string& name, const ScreenRect& rect, float scale, Color tint);
+  void DrawPlaceholder(const std::string& name, const ScreenLayout::Entry& entry, Color tint);
   void DrawLabel(const UILabel& label, const ScreenLayout::Entry& entry, Color tint);
   void DrawImage(const Image& image, const ScreenLayout::Entry& entry, Color tint);
   void DrawText(const Text& text, const ScreenLayout::Entry& entry, Color tint);
