@@ -101,8 +101,8 @@ std::optional<double> ReadSeconds(const std::string& text)
 
 TextFrontEnd::TextFrontEnd(engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out)
 {
-  // What `show` prints is what the text back end draws.
-  if (dynamic_cast<engine::TextRenderer*>(engine_.Renderer()) == nullptr) {
+  // What `show` prints is what the text back end draws; a window keeps its own back end.
+  if (dynamic_cast<engine::HeadlessRenderer*>(engine_.Renderer()) != nullptr) {
     engine_.SetRenderer(std::make_unique<engine::TextRenderer>());
   }
 }
@@ -452,12 +452,11 @@ void TextFrontEnd::Show(const std::string& path)
     Print("show: nothing at " + path);
     return;
   }
+  // Beside a window, a text back end of its own for this dump.
+  engine::TextRenderer local;
   auto* text = dynamic_cast<engine::TextRenderer*>(engine_.Renderer());
   if (text == nullptr) {
-    for (const std::string& line : engine::TextRenderer::Describe(*object)) {
-      Print(line);
-    }
-    return;
+    text = &local;
   }
   // Drawn now: commands since the last frame may have changed what is shown.
   engine_.UpdateLayout();

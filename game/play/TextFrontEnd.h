@@ -17,7 +17,8 @@
 // the touch, and the front end says "tap: PATH is covered by OTHER". `drag` goes down on the
 // first widget, moves over each next one and goes up on the last. `type` gives the text
 // straight to the input (keyboard focus), unless something covers the input. `show` prints
-// the text back end's dump; the front end installs that back end as the engine's renderer.
+// the text back end's dump; the front end installs that back end as the engine's renderer,
+// unless a window draws (its dumps then come from a text back end of their own).
 // `cpu` prints "cpu: frame N, T us": the frames run so far and the CPU time of the process
 // (user and system), for measuring what an idle frame costs.
 #include <cstdint>

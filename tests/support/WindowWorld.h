@@ -20,6 +20,8 @@ inline engine::WindowSettings OffscreenWindow(int width = 1280, int height = 720
   settings.width = width;
   settings.height = height;
   settings.vsync = false;
+  // What a machine without a graphics device has, the same on every one of them.
+  settings.software = true;
   settings.fontPath = engine::WindowSettings::DefaultFontPath();
   return settings;
 }
