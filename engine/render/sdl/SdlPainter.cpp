@@ -183,10 +183,11 @@ void SdlPainter::Shadow(const ScreenRect& rect, float radius, float spread, floa
     return;
   }
   const float reach = spread + radius / 2;
-  const ScreenRect around{rect.x - reach, rect.y - reach + spread / 3, rect.width + 2 * reach, rect.height + 2 * reach};
+  const ScreenRect around{rect.x - reach, rect.y - reach, rect.width + 2 * reach, rect.height + 2 * reach};
   const float side = 2 * kShadowSide + 2;
+  // Hollow: the card drawn next covers the middle, and a software renderer saves the most there.
   Sliced({texture, 0, 0, side, side}, {kShadowSide, kShadowSide, kShadowSide, kShadowSide}, reach / kShadowSide,
-         around, {0, 0, 0, alpha});
+         around, {0, 0, 0, alpha}, true);
 }
 
 void SdlPainter::Picture(const TextureRegion& region, const ScreenRect& rect, Color tint, float angle)
@@ -202,7 +203,7 @@ void SdlPainter::Picture(const TextureRegion& region, const ScreenRect& rect, Co
 }
 
 void SdlPainter::Sliced(const TextureRegion& region, const SliceBorder& border, float borderScale,
-                        const ScreenRect& rect, Color tint)
+                        const ScreenRect& rect, Color tint, bool hollow)
 {
   if (region.texture == nullptr || rect.Empty() || tint.a <= 0) {
     return;
@@ -231,6 +232,9 @@ void SdlPainter::Sliced(const TextureRegion& region, const SliceBorder& border, 
   const std::array<float, 4> targetY{rect.y, rect.y + top, rect.y + rect.height - bottom, rect.y + rect.height};
   for (std::size_t row = 0; row < 3; ++row) {
     for (std::size_t column = 0; column < 3; ++column) {
+      if (hollow && row == 1 && column == 1) {
+        continue;
+      }
       const SDL_Rect source{static_cast<int>(sourceX[column]), static_cast<int>(sourceY[row]),
                             static_cast<int>(sourceX[column + 1] - sourceX[column]),
                             static_cast<int>(sourceY[row + 1] - sourceY[row])};

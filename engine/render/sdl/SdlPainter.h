@@ -49,9 +49,9 @@ public:
   void Shadow(const ScreenRect& rect, float radius, float spread, float alpha);
   void Picture(const TextureRegion& region, const ScreenRect& rect, Color tint, float angle = 0);
   // The corners keep `border` (scaled by `borderScale`), the edges stretch one way, the
-  // middle both ways.
+  // middle both ways (left out when `hollow`: something covers it).
   void Sliced(const TextureRegion& region, const SliceBorder& border, float borderScale, const ScreenRect& rect,
-              Color tint);
+              Color tint, bool hollow = false);
   // A vertical gradient over the whole of `rect` (the background behind everything).
   void Gradient(const ScreenRect& rect, Color top, Color bottom);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
@@ -23,7 +24,8 @@ namespace engine {
 
 namespace {
 
-constexpr Color kInk{0.23f, 0.20f, 0.28f, 1};  // dark text on pale fields, outlines, shadows
+constexpr Color kInk{0.23f, 0.20f, 0.28f, 1};      // dark text on pale fields, text shadows
+constexpr Color kOutline{0.47f, 0.27f, 0.20f, 1};  // the warm rim of outlined titles
 
 Color WithAlpha(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
 
@@ -31,29 +33,18 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 
 float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-// A soft colour of its own for each sprite name, so that placeholders tell sprites apart.
+// A soft colour of its own for each sprite name, from one friendly palette, so that
+// placeholders tell sprites apart and still look like one game; buttons are warm.
 Color PastelOf(const std::string& name)
 {
-  const std::size_t hash = std::hash<std::string>{}(name);
-  const float hue = static_cast<float>(hash % 360);
-  const float saturation = 0.38f + static_cast<float>((hash / 360) % 20) / 100.0f;
-  const float value = 0.93f;
-  const float chroma = value * saturation;
-  const float sector = hue / 60.0f;
-  const float x = chroma * (1 - std::fabs(std::fmod(sector, 2.0f) - 1));
-  float r = 0;
-  float g = 0;
-  float b = 0;
-  switch (static_cast<int>(sector)) {
-  case 0: r = chroma; g = x; break;
-  case 1: r = x; g = chroma; break;
-  case 2: g = chroma; b = x; break;
-  case 3: g = x; b = chroma; break;
-  case 4: r = x; b = chroma; break;
-  default: r = chroma; b = x; break;
+  static constexpr Color kPalette[] = {
+      {0.99f, 0.72f, 0.56f, 1}, {0.99f, 0.86f, 0.55f, 1}, {0.67f, 0.87f, 0.64f, 1}, {0.60f, 0.82f, 0.93f, 1},
+      {0.78f, 0.72f, 0.94f, 1}, {0.97f, 0.68f, 0.76f, 1}, {0.56f, 0.83f, 0.80f, 1}, {0.93f, 0.80f, 0.66f, 1},
+  };
+  if (name.starts_with("btn")) {
+    return {0.98f, 0.62f, 0.30f, 1};
   }
-  const float m = value - chroma;
-  return {r + m, g + m, b + m, 1};
+  return kPalette[std::hash<std::string>{}(name) % std::size(kPalette)];
 }
 
 SdlTextCache::Align AlignOf(const std::string& pivot)
@@ -201,12 +192,12 @@ float SdlRenderer::PlaceText(const std::string& text, SdlTextCache::Style style,
   const TextureRegion whole{picture->texture, 0, 0, width, height};
   if (outline) {
     SdlTextCache::Style rim = style;
-    rim.outline = std::max(1, style.pixelSize / 12);
+    rim.outline = std::max(1, style.pixelSize / 14);
     if (const SdlTextCache::Picture* around = texts_.Get(text, rim)) {
       const float o = static_cast<float>(rim.outline);
       painter_.Picture({around->texture, 0, 0, static_cast<float>(around->width), static_cast<float>(around->height)},
                        {x - o, y - o, static_cast<float>(around->width), static_cast<float>(around->height)},
-                       WithAlpha(kInk, color.a), angle);
+                       WithAlpha(kOutline, color.a), angle);
     }
   } else if (Luminance(color) > 0.6f) {
     const float drop = std::max(1.0f, static_cast<float>(style.pixelSize) / 14);

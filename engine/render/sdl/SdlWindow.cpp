@@ -80,6 +80,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings)
   }
   // Keep SDL's own signal handlers off: the client ends cleanly on SIGINT and SIGTERM itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (settings.software) {
+    // The window's own surface must not be a texture of a hidden accelerated renderer either
+    // (which some drivers make for it): every pixel is drawn by the CPU on this thread.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!settings.videoDriver.empty()) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, settings.videoDriver.c_str());
   }
