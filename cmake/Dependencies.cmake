@@ -27,3 +27,6 @@ endif()
 find_package(Threads REQUIRED)
 # The back end's and the tests' HTTP server (loopback only).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The packer draws the art's SVG sources (librsvg) onto cairo images and writes them as PNG.
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

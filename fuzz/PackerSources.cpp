@@ -1,4 +1,4 @@
-// The packer's own readers of author input: the dependency lists of bundle sources, and the
+// The packer's own readers of author input: the dependency and art lists of bundle sources, and the
 // column rules over a table document. Any text must pass or end in a PackError (or the XML
 // reader's FormatError), never crash. The first byte picks the table the text is read as.
 #include <array>
@@ -19,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     packer::BundleSource::ParseDependencies(text, "deps.list");
+  } catch (const packer::PackError&) {
+  }
+  try {
+    for (const auto& path : packer::BundleSource::ParseArtList(text, "art.list")) {
+      if (!packer::BundleSource::IsArtPath(path)) {
+        __builtin_trap();
+      }
+    }
   } catch (const packer::PackError&) {
   }
   if (size == 0) {

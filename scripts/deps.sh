@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libsodium-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   libpng-dev
+  librsvg2-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/AssetsPacker.h"
 #include "tools/packer/BundlePacker.h"
 #include "tools/packer/PackError.h"
@@ -14,6 +15,14 @@
 #include "tools/packer/TablePacker.h"
 
 namespace {
+
+void PrintArt(const packer::AssetsPackResult& result)
+{
+  std::cout << "pictures drawn " << result.pictures << '\n';
+  for (const auto& name : result.placeholders) {
+    std::cerr << "warning: no picture yet (a placeholder is drawn): " << name << '\n';
+  }
+}
 
 void PrintBundles(const packer::BundlePackResult& result)
 {
@@ -53,6 +62,12 @@ int main(int argc, char** argv)
       ->capture_default_str();
   assets->add_option("--out", assetsOut, "Output folder")->required();
 
+  std::filesystem::path artData = LUMO_DATA_DIR;
+  std::filesystem::path artOut;
+  auto* art = cli.add_subcommand("art", "Draw the art of data/art (atlases and textures) into a resources folder");
+  art->add_option("--data", artData, "Data folder (art/ and the atlas lists of Atlas/)")->capture_default_str();
+  art->add_option("--out", artOut, "Output folder (Atlas/NAME.json, Atlas/NAME_sheet.png, PATH.png)")->required();
+
   std::filesystem::path sampleData = LUMO_DATA_DIR;
   std::filesystem::path sampleOut;
   packer::SampleOptions sampleOptions;
@@ -79,9 +94,22 @@ int main(int argc, char** argv)
                 << "version file " << result.versionFile.string() << '\n';
     } else if (bundles->parsed()) {
       PrintBundles(packer::BundlePacker::Pack(bundlesSrc, bundlesOut));
+    } else if (art->parsed()) {
+      const auto built = packer::ArtPacker::Build(artData);
+      const std::size_t files = packer::ArtPacker::Write(built, artOut);
+      for (const auto& atlas : built.atlases) {
+        std::cout << "atlas " << atlas.resourcePath << ": " << atlas.description.sprites.size() << " sprites, sheet "
+                  << atlas.description.imageWidth << " x " << atlas.description.imageHeight << '\n';
+        for (const auto& name : atlas.placeholders) {
+          std::cerr << "warning: no picture yet (a placeholder is drawn): " << atlas.resourcePath << ": " << name
+                    << '\n';
+        }
+      }
+      std::cout << "pictures drawn " << built.pictures << ", files " << files << " in " << artOut.string() << '\n';
     } else if (assets->parsed()) {
       const auto result = packer::AssetsPacker::Pack(dataDir, assetsOut);
       PrintBundles(result.bundles);
+      PrintArt(result);
       std::cout << "language tables " << result.languageTables << ", resource files " << result.resourceFiles
                 << " in " << assetsOut.string() << '\n';
     } else if (sample->parsed()) {
@@ -89,6 +117,7 @@ int main(int argc, char** argv)
       for (const auto& warning : result.tables.warnings) {
         std::cerr << "warning: " << warning << '\n';
       }
+      PrintArt(result.packaged);
       std::cout << "tables " << result.tableId << ": " << result.tables.archive.string() << '\n'
                 << result.publishReport << "version " << result.version << " published in "
                 << result.versionFolder.string() << '\n'

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content_formats/AssetBundleReader.h"
+#include "content_formats/AtlasDescription.h"
 #include "content_formats/BundleManifest.h"
 #include "content_formats/ChecksumList.h"
 #include "support/TestSupport.h"
@@ -128,6 +129,8 @@ TEST_F(BundlePackerTest, FaultySourcesNameTheFileAndWriteNothing)
       {"skin/other.txt", "x", {"same name ignoring case"}},
       {"android/a.txt", "x", {"manifest bundle"}},
       {"Skin/sub/a.txt", "x", {"files only"}},
+      {"Skin/art.list", "Atlas/Nowhere\n", {"art.list", "no art \"Atlas/Nowhere\""}},
+      {"Skin/art.list", "# drawn\nAtlas/../up\n", {"art.list", "line 2", "not an art path"}},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -141,6 +144,33 @@ TEST_F(BundlePackerTest, FaultySourcesNameTheFileAndWriteNothing)
   SetUp();
   std::filesystem::create_directories(src_ / "Hollow");
   EXPECT_NE(PackError().find("holds no assets"), std::string::npos);
+}
+
+TEST_F(BundlePackerTest, AnArtListCarriesTheDrawnAtlasAndTexturesOfTheDataFolder)
+{
+  // The art of the data folder the bundle sources sit in.
+  WriteFile(dir_ / "art/Atlas/Shared/dot.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"6\"><circle cx=\"3\" cy=\"3\" r=\"3\"/></svg>");
+  WriteFile(dir_ / "art/Texture/bg.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"5\"><rect width=\"9\" height=\"5\"/></svg>");
+  WriteFile(src_ / "Skin" / "art.list", "Atlas/Shared\nTexture/bg\n");
+  BundlePacker::Pack(src_, out_);
+
+  const content::AssetBundleReader skin(PackFiles::ReadBytes(out_ / "skin.assetpk"));
+  ASSERT_EQ(skin.Assets().size(), 4u);
+  const auto* atlas = skin.Find("Shared");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->kind, content::AssetKind::SpriteAtlas);
+  const auto description = content::AtlasDescription::Parse(atlas->Text(), "bundled");
+  EXPECT_EQ(description.image, "Shared_sheet.png");
+  ASSERT_NE(skin.Find("Shared_sheet"), nullptr) << "the image is the texture named by the file's stem";
+  EXPECT_EQ(skin.Find("Shared_sheet")->kind, content::AssetKind::Texture);
+  EXPECT_EQ(skin.Find("bg")->kind, content::AssetKind::Texture);
+  EXPECT_NE(ReadFile(out_ / "skin.assetpk.manifest").find("- bg (Texture)"), std::string::npos);
+
+  // Art named twice in a bundle, or under a name a file of the bundle already gives, is refused.
+  WriteFile(src_ / "Skin" / "bg.txt", "a file named like the texture");
+  EXPECT_NE(PackError().find("already used"), std::string::npos);
 }
 
 TEST(BundleSourceTest, DependencyListSkipsCommentsBlanksAndLineEnds)

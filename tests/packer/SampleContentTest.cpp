@@ -13,6 +13,7 @@
 
 #include "base/DecimalText.h"
 #include "content_formats/AssetBundleReader.h"
+#include "content_formats/AtlasDescription.h"
 #include "content_formats/BundleManifest.h"
 #include "content_formats/ChecksumList.h"
 #include "content_formats/TableArchive.h"
@@ -22,6 +23,7 @@
 #include "tools/packer/BundlePacker.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
+#include "tools/packer/RasterImage.h"
 #include "tools/packer/TablePacker.h"
 
 namespace packer {
@@ -226,6 +228,41 @@ TEST(SampleAssetsTest, PackagedAssetsShipResourcesLanguagesAndBundles)
   EXPECT_TRUE(std::filesystem::exists(dir / "Android/android.assetpk"));
   EXPECT_TRUE(std::filesystem::exists(dir / "Android/pet_sample.assetpk"));
   EXPECT_TRUE(std::filesystem::exists(dir / "Android/CRC"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Resources/art")) << "the SVG sources do not ship";
+}
+
+TEST(SampleAssetsTest, TheDrawnMainAtlasKeepsEveryListedSpriteAndItsSheetMatchesIt)
+{
+  TempDir dir;
+  const auto data = SourceDir() / "data";
+  AssetsPacker::Pack(data, dir.Path());
+  const auto list = content::AtlasDescription::Parse(ReadFile(data / "Atlas/NewMainAtlas.json"), "list");
+  const auto drawn =
+      content::AtlasDescription::Parse(ReadFile(dir / "Resources/Atlas/NewMainAtlas.json"), "drawn");
+  for (const auto& listed : list.sprites) {
+    const auto* sprite = drawn.Find(listed.name);
+    ASSERT_NE(sprite, nullptr) << listed.name << " is listed, so the screens may ask for it";
+    EXPECT_EQ(sprite->width, listed.width) << listed.name;
+    EXPECT_EQ(sprite->height, listed.height) << listed.name;
+    EXPECT_EQ(sprite->border, listed.border) << listed.name;
+  }
+  ASSERT_FALSE(drawn.image.empty());
+  const RasterImage sheet = RasterImage::DecodePng(PackFiles::ReadBytes(dir / "Resources/Atlas" / drawn.image));
+  EXPECT_EQ(sheet.Width(), drawn.imageWidth);
+  EXPECT_EQ(sheet.Height(), drawn.imageHeight);
+  for (const auto& sprite : drawn.sprites) {
+    if (!sprite.placed || sprite.name == "kong") {
+      continue;
+    }
+    // Some pixel of each drawn sprite is painted: a picture that drew nothing is a fault.
+    bool painted = false;
+    for (int y = sprite.y; y < sprite.y + sprite.height && !painted; y += 2) {
+      for (int x = sprite.x; x < sprite.x + sprite.width && !painted; x += 2) {
+        painted = sheet.PixelAt(x, y).a > 0;
+      }
+    }
+    EXPECT_TRUE(painted) << sprite.name << " drew nothing";
+  }
 }
 
 TEST(AssetsPackerTest, ABadLanguageTableStopsBeforeAnythingIsWritten)

@@ -35,6 +35,13 @@ std::size_t CopyTree(const std::filesystem::path& from, const std::filesystem::p
 
 AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir)
 {
+  // Drawn before anything is written, like every other check.
+  return Pack(dataDir, outDir, ArtPacker::Build(dataDir));
+}
+
+AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir,
+                                    const ArtBuild& art)
+{
   const auto tablesDir = dataDir / std::string(kTablesFolder);
   const auto bundlesDir = dataDir / std::string(kBundlesFolder);
   // Check first, so a bad source leaves the previous layout whole.
@@ -58,16 +65,24 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
   }
   for (const auto& folder : PackFiles::FoldersIn(dataDir)) {
     const std::string name = folder.filename().string();
-    if (name == kTablesFolder || name == kBundlesFolder || name.starts_with(".")) {
+    if (name == kTablesFolder || name == kBundlesFolder || name == ArtPacker::kArtFolder || name.starts_with(".")) {
       continue;
     }
     result.resourceFiles += CopyTree(folder, outDir / std::string(kResourcesFolder) / name);
+  }
+  // After the copy: a drawn atlas replaces its list from data/Atlas.
+  result.resourceFiles += ArtPacker::Write(art, outDir / std::string(kResourcesFolder));
+  result.pictures = art.pictures;
+  for (const ArtAtlas& atlas : art.atlases) {
+    for (const std::string& name : atlas.placeholders) {
+      result.placeholders.push_back(atlas.resourcePath + ": " + name);
+    }
   }
   for (const auto& file : languageFiles) {
     PackFiles::Copy(file, outDir / std::string(kXmlFolder) / file.filename());
   }
   result.languageTables = languageFiles.size();
-  result.bundles = BundlePacker::Pack(bundlesDir, outDir / std::string(BundlePacker::kPlatform));
+  result.bundles = BundlePacker::Pack(bundlesDir, outDir / std::string(BundlePacker::kPlatform), art);
   return result;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Lays out the packaged assets folder of a full package from the data folder:
 //   settings.json, Config.txt          copied from the data folder
-//   Resources/<folder>/...              every data subfolder except tables/ and bundles/
-//                                       (layouts, scenes...): the built-in resources
+//   Resources/<folder>/...              every data subfolder except tables/, bundles/ and
+//                                       art/ (layouts, scenes...): the built-in resources
+//   Resources/Atlas/<Name>.json + sheet, the drawn art (ArtPacker): atlases replace the lists
+//   Resources/<path>.png                of data/Atlas, textures land at their resource paths
 //   XML/language_<id>.xml               the language tables only (checked first); the other
 //                                       tables travel in the table archive alone
 //   Android/                            the bundles, as BundlePacker writes them
@@ -10,8 +12,11 @@
 // Files already in `outDir` are replaced, others are left alone.
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/BundlePacker.h"
 
 namespace packer {
@@ -19,7 +24,10 @@ namespace packer {
 struct AssetsPackResult {
   BundlePackResult bundles;
   std::size_t languageTables = 0;
-  std::size_t resourceFiles = 0;
+  std::size_t resourceFiles = 0;  // copied and drawn
+  std::size_t pictures = 0;       // SVG sources drawn
+  // Listed sprites that have no picture yet, "Atlas/NewMainAtlas: name", shown as placeholders.
+  std::vector<std::string> placeholders;
 };
 
 class AssetsPacker {
@@ -30,6 +38,9 @@ public:
   static constexpr std::string_view kXmlFolder = "XML";
 
   static AssetsPackResult Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir);
+  // With the art of `dataDir` already drawn (ArtPacker::Build).
+  static AssetsPackResult Pack(const std::filesystem::path& dataDir, const std::filesystem::path& outDir,
+                               const ArtBuild& art);
 };
 
 }  // namespace packer

@@ -9,6 +9,7 @@
 #include "content_formats/BundleManifest.h"
 #include "content_formats/ChecksumList.h"
 #include "content_formats/FormatError.h"
+#include "tools/packer/ArtPacker.h"
 #include "tools/packer/BundleSource.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
@@ -73,7 +74,44 @@ BuiltBundle Finish(std::string name, const content::AssetBundleWriter& writer,
   return built;
 }
 
-BuiltBundle Build(const BundleSourceEntry& source)
+std::vector<std::byte> Bytes(std::string_view text)
+{
+  const auto* begin = reinterpret_cast<const std::byte*>(text.data());
+  return {begin, begin + text.size()};
+}
+
+// The drawn pieces an "art.list" names, as the bundle's assets: an atlas gives its description
+// (the same text as the packaged resource) and its sheet, a texture its PNG under its last name.
+void AddArt(const BundleSourceEntry& source, const ArtBuild& art, content::AssetBundleWriter& writer,
+            std::vector<std::pair<std::string, content::AssetKind>>& assets)
+{
+  for (const std::string& path : source.art) {
+    std::vector<std::pair<std::string, content::AssetKind>> added;
+    try {
+      if (const ArtAtlas* atlas = art.FindAtlas(path)) {
+        writer.AddAsset(atlas->name, content::AssetKind::SpriteAtlas, Bytes(atlas->description.ToJson()));
+        added.emplace_back(atlas->name, content::AssetKind::SpriteAtlas);
+        if (!atlas->png.empty()) {
+          const std::string sheet = atlas->description.image.substr(0, atlas->description.image.find('.'));
+          writer.AddAsset(sheet, content::AssetKind::Texture, atlas->png);
+          added.emplace_back(sheet, content::AssetKind::Texture);
+        }
+      } else if (const ArtTexture* texture = art.FindTexture(path)) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        writer.AddAsset(name, content::AssetKind::Texture, texture->png);
+        added.emplace_back(name, content::AssetKind::Texture);
+      } else {
+        throw PackError(source.artList, "no art \"" + path + "\" under data/art (Atlas/NAME for a folder " +
+                                            "art/Atlas/NAME/, else the path of an SVG without .svg)");
+      }
+    } catch (const content::FormatError& e) {
+      throw PackError(source.artList, "\"" + path + "\": " + e.what());
+    }
+    assets.insert(assets.end(), added.begin(), added.end());
+  }
+}
+
+BuiltBundle Build(const BundleSourceEntry& source, const ArtBuild& art)
 {
   content::AssetBundleWriter writer;
   std::vector<std::string> dependencyFiles;
@@ -90,6 +128,7 @@ BuiltBundle Build(const BundleSourceEntry& source)
     }
     assets.emplace_back(asset.name, asset.kind);
   }
+  AddArt(source, art, writer, assets);
   return Finish(source.name, writer, assets, dependencyFiles);
 }
 
@@ -119,10 +158,24 @@ std::string BundlePacker::FileName(std::string_view bundleName)
 
 BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir)
 {
+  const bool needsArt = [&] {
+    for (const auto& source : BundleSource::Load(srcDir)) {
+      if (!source.art.empty()) {
+        return true;
+      }
+    }
+    return false;
+  }();
+  return Pack(srcDir, outDir, needsArt ? ArtPacker::Build(srcDir.parent_path()) : ArtBuild{});
+}
+
+BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir,
+                                    const ArtBuild& art)
+{
   const std::vector<BundleSourceEntry> sources = BundleSource::Load(srcDir);
   std::vector<BuiltBundle> built;
   for (const auto& source : sources) {
-    built.push_back(Build(source));
+    built.push_back(Build(source, art));
   }
   built.push_back(BuildPlatformManifest(sources));
 

@@ -6,8 +6,8 @@
 //                                           asset content::BundleManifest::kManifestAsset
 //                                           listing every bundle and its dependencies
 //   CRC                                     the checksum list of every bundle file above
-// CRCs are zlib's CRC-32 of the whole file. Sources are checked completely before anything
-// is written; a fault throws PackError. Files of bundles no longer in the source are left
+// Bundles with an "art.list" also carry those pieces of the drawn art (ArtPacker). CRCs are
+// zlib's CRC-32 of the whole file. Sources are checked completely before anything is written; a fault throws PackError. Files of bundles no longer in the source are left
 // alone and are not listed.
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace packer {
+
+struct ArtBuild;
 
 struct PackedBundle {
   std::string name;      // as the source spells it; "Android" for the manifest bundle
@@ -36,7 +38,12 @@ public:
   static constexpr std::string_view kManifestSuffix = ".manifest";
   static constexpr std::string_view kChecksumList = "CRC";
 
+  // The art that "art.list" files name is drawn from the data folder the sources sit in
+  // (srcDir/..: data/bundles beside data/art), only when some bundle names art.
   static BundlePackResult Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir);
+  // With the art already drawn (ArtPacker::Build), so one build serves several outputs.
+  static BundlePackResult Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir,
+                               const ArtBuild& art);
 
   // "Pet_Sample" → "pet_sample.assetpk", the name the client asks the server for.
   static std::string FileName(std::string_view bundleName);

@@ -90,6 +90,11 @@ BundleSourceEntry ReadBundle(const std::filesystem::path& folder)
       bundle.dependencies = BundleSource::ParseDependencies(PackFiles::ReadText(file), file);
       continue;
     }
+    if (fileName == BundleSource::kArtFile) {
+      bundle.art = BundleSource::ParseArtList(PackFiles::ReadText(file), file);
+      bundle.artList = file;
+      continue;
+    }
     if (fileName.starts_with(".")) {
       continue;  // editor and system files
     }
@@ -103,7 +108,7 @@ BundleSourceEntry ReadBundle(const std::filesystem::path& folder)
   if (!PackFiles::FoldersIn(folder).empty()) {
     throw PackError(PackFiles::FoldersIn(folder).front(), "bundles hold files only, not folders");
   }
-  if (bundle.assets.empty()) {
+  if (bundle.assets.empty() && bundle.art.empty()) {
     throw PackError(folder, "the bundle holds no assets");
   }
   return bundle;
@@ -156,6 +161,32 @@ bool BundleSource::IsValidName(std::string_view name)
 std::vector<std::string> BundleSource::ParseDependencies(std::string_view text,
                                                          const std::filesystem::path& file)
 {
+  return ParseList(text, file, IsValidName, "a bundle name");
+}
+
+std::vector<std::string> BundleSource::ParseArtList(std::string_view text, const std::filesystem::path& file)
+{
+  return ParseList(text, file, IsArtPath, "an art path (NAME/NAME..., e.g. Atlas/NewMainAtlas)");
+}
+
+bool BundleSource::IsArtPath(std::string_view path)
+{
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (!IsValidName(path.substr(start, end - start))) {
+      return false;
+    }
+    if (end == path.size()) {
+      return true;
+    }
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> BundleSource::ParseList(std::string_view text, const std::filesystem::path& file,
+                                                 bool (*valid)(std::string_view), const char* what)
+{
   std::vector<std::string> names;
   std::set<std::string> folded;
   long line = 0;
@@ -173,8 +204,8 @@ std::vector<std::string> BundleSource::ParseDependencies(std::string_view text,
       continue;
     }
     entry = entry.substr(first, entry.find_last_not_of(" \t\r") + 1 - first);
-    if (!IsValidName(entry)) {
-      throw PackError(file, line, "\"" + std::string(entry.substr(0, 100)) + "\" is not a bundle name");
+    if (!valid(entry)) {
+      throw PackError(file, line, "\"" + std::string(entry.substr(0, 100)) + "\" is not " + what);
     }
     if (!folded.insert(content::ToLowerAscii(entry)).second) {
       throw PackError(file, line, "\"" + std::string(entry) + "\" is listed twice");

@@ -87,14 +87,16 @@ SampleResult SampleContent::Publish(const std::filesystem::path& dataDir, const 
   // Tables first: they are the sources an author most often gets wrong, and the packer checks
   // them all before it writes a byte.
   result.tables = TablePacker::Pack(tablesDir, result.tableId, outDir / kXmlFolder);
+  // The art is drawn once for the published bundles and the packaged assets.
+  const ArtBuild art = ArtPacker::Build(dataDir);
 
   const publisher::SharePaths share(outDir, publisher::PlatformType::Android);
-  result.bundles = BundlePacker::Pack(dataDir / AssetsPacker::kBundlesFolder, share.BuildFolder());
+  result.bundles = BundlePacker::Pack(dataDir / AssetsPacker::kBundlesFolder, share.BuildFolder(), art);
   result.publishReport = PublishBase(outDir, result.version);
   result.versionFolder = share.VersionFolder(result.versionNumber);
 
   result.packagedFolder = outDir / kPackagedFolder;
-  result.packaged = AssetsPacker::Pack(dataDir, result.packagedFolder);
+  result.packaged = AssetsPacker::Pack(dataDir, result.packagedFolder, art);
   return result;
 }
 

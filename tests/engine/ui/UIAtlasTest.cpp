@@ -84,6 +84,32 @@ TEST_F(AtlasResourceTest, LoadAnswersNoneForMissingOrOtherKindsOfResource)
   EXPECT_TRUE(log.Contains("atlas not found: Atlas/None"));
 }
 
+TEST_F(AtlasResourceTest, TheImageIsTheFileBesideTheDescriptionThatWasRead)
+{
+  // A second resource folder searched later has an image of the same name: it must not be
+  // taken for the first folder's atlas.
+  lumo::test::TempDir later;
+  std::filesystem::create_directories(later / "Atlas");
+  std::ofstream(dir / "Atlas" / "Drawn.json")
+      << R"({"kind": "atlas", "image": "Drawn_sheet.png", "imageWidth": 64, "imageHeight": 32,
+            "sprites": [{"name": "card", "x": 2, "y": 2, "width": 40, "height": 28, "border": [8, 8, 8, 8]}]})";
+  std::ofstream(later / "Atlas" / "Drawn_sheet.png") << "png";
+  engine::Resources::AddFolder(later.Path());
+
+  const auto atlas = engine::UIAtlas::Load("Atlas/Drawn");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->Image(), "Drawn_sheet.png");
+  EXPECT_EQ(atlas->ImageFile(), dir / "Atlas" / "Drawn_sheet.png");
+  EXPECT_EQ(atlas->ImageWidth(), 64);
+  ASSERT_NE(atlas->Find("card"), nullptr);
+  EXPECT_TRUE(atlas->Find("card")->IsSliced());
+
+  const auto sizesOnly = engine::UIAtlas::Load("Atlas/Main");
+  ASSERT_NE(sizesOnly, nullptr);
+  EXPECT_TRUE(sizesOnly->ImageFile().empty()) << "an atlas of sizes only has no image to look for";
+  EXPECT_FALSE(sizesOnly->Find("coin")->placed);
+}
+
 TEST_F(AtlasResourceTest, MakePixelPerfectSizesTheSpriteToItsImageOrKeepsTheSize)
 {
   auto* sprite = engine::GameObject::Create("Icon")->AddComponent<engine::UISprite>();
