@@ -5,7 +5,6 @@
 
 #include "base/Log.h"
 #include "engine/canvas/Texture2D.h"
-#include "engine/io/Resources.h"
 #include "engine/ui/UIAtlas.h"
 
 namespace engine {
@@ -14,9 +13,6 @@ namespace {
 
 // Canvas textures not drawn for this many frames are let go.
 constexpr std::uint64_t kKeptFrames = 300;
-
-// The image file an atlas description names, beside it; empty when it names none.
-std::string ImageOf(const UIAtlas& /*atlas*/) { return {}; }
 
 }  // namespace
 
@@ -49,15 +45,10 @@ SdlImageCache::Atlas& SdlImageCache::AtlasOf(const std::string& path)
 
 void SdlImageCache::LoadPicture(Atlas& atlas, const std::string& path)
 {
-  const std::string image = ImageOf(*atlas.description);
-  if (image.empty()) {
+  const std::filesystem::path& file = atlas.description->ImageFile();
+  if (file.empty()) {
     return;
   }
-  const auto description = Resources::Locate(path, {".json"});
-  if (!description) {
-    return;
-  }
-  const std::filesystem::path file = description->parent_path() / image;
   SDL_Surface* surface = IMG_Load(file.string().c_str());
   if (surface == nullptr) {
     base::Log::Error("atlas " + path + ": its image " + file.string() + " cannot be read: " + IMG_GetError());
@@ -72,6 +63,8 @@ void SdlImageCache::LoadPicture(Atlas& atlas, const std::string& path)
     return;
   }
   SDL_SetTextureBlendMode(atlas.picture, SDL_BLENDMODE_BLEND);
+  // Sprites are drawn at every scale the screen asks for: smoothed, not blocky.
+  SDL_SetTextureScaleMode(atlas.picture, SDL_ScaleModeLinear);
 }
 
 std::optional<SdlImageCache::AtlasSprite> SdlImageCache::Sprite(const std::string& atlas, const std::string& name)
@@ -89,6 +82,15 @@ std::optional<SdlImageCache::AtlasSprite> SdlImageCache::Sprite(const std::strin
   }
   AtlasSprite found;
   found.size = {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
+  // A sprite placed outside the image that was read (an image replaced by a smaller one)
+  // would sample nothing: it is drawn as a placeholder instead.
+  const bool inside = sprite->x + sprite->width <= loaded.pictureWidth && sprite->y + sprite->height <= loaded.pictureHeight;
+  if (loaded.picture != nullptr && sprite->placed && inside) {
+    found.region = TextureRegion{loaded.picture, static_cast<float>(sprite->x), static_cast<float>(sprite->y),
+                                 static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
+    found.border = {static_cast<float>(sprite->border.left), static_cast<float>(sprite->border.top),
+                    static_cast<float>(sprite->border.right), static_cast<float>(sprite->border.bottom)};
+  }
   return found;
 }
 
@@ -117,6 +119,7 @@ SDL_Texture* SdlImageCache::Texture(const std::shared_ptr<Texture2D>& texture)
   if (uploaded.texture != nullptr) {
     SDL_UpdateTexture(uploaded.texture, nullptr, pixels.data(), texture->Width() * 4);
     SDL_SetTextureBlendMode(uploaded.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded.texture, SDL_ScaleModeLinear);
   }
   return uploaded.texture;
 }

@@ -20,7 +20,7 @@ WindowSettings WindowSettings::FromSettings(const BuildSettings& settings, const
   window.software = settings.GetBool("window.software", window.software);
   window.videoDriver = settings.GetString("window.videoDriver", window.videoDriver);
   window.fontPath = settings.GetString("window.font", DefaultFontPath().string());
-  const std::filesystem::path icon = settings.GetString("window.icon", "Resources/Icon/AppIcon.png");
+  const std::filesystem::path icon = settings.GetString("window.icon", "Resources/Texture/app_icon.png");
   window.iconPath = icon.is_absolute() ? icon : assets / icon;
   return window;
 }

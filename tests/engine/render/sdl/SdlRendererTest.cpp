@@ -11,6 +11,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/input/BoxCollider.h"
+#include "engine/io/Resources.h"
 #include "engine/render/GuiDraws.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
@@ -84,6 +85,55 @@ TEST_F(SdlRendererTest, EveryWidgetOfBothKitsDrawsInsideItsRectangleAndNothingEl
     EXPECT_EQ(frame.At(static_cast<int>(corner.x), static_cast<int>(corner.y)),
               backdrop.At(static_cast<int>(corner.x), static_cast<int>(corner.y)));
   }
+}
+
+TEST_F(SdlRendererTest, AtlasSpritesDrawTheirPictureWholeOrSlicedAndAPlaceholderWithoutOne)
+{
+  // A sheet of two sprites: a red square and a 16 x 16 frame (blue rim of 4, green middle).
+  lumo::test::TempDir resources;
+  std::filesystem::create_directories(resources / "Atlas");
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(sheet, nullptr);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const bool rim = x < 20 || x >= 28 || y < 4 || y >= 12;
+      const Uint32 colour = x < 16 ? SDL_MapRGBA(sheet->format, 255, 0, 0, 255)
+                            : rim  ? SDL_MapRGBA(sheet->format, 0, 0, 255, 255)
+                                   : SDL_MapRGBA(sheet->format, 0, 255, 0, 255);
+      static_cast<Uint32*>(sheet->pixels)[y * sheet->pitch / 4 + x] = colour;
+    }
+  }
+  ASSERT_EQ(IMG_SavePNG(sheet, (resources / "Atlas" / "Test_sheet.png").string().c_str()), 0);
+  SDL_FreeSurface(sheet);
+  std::ofstream(resources / "Atlas" / "Test.json")
+      << R"({"kind": "atlas", "image": "Test_sheet.png", "imageWidth": 32, "imageHeight": 16, "sprites": [
+            {"name": "red", "x": 0, "y": 0, "width": 16, "height": 16},
+            {"name": "frame", "x": 16, "y": 0, "width": 16, "height": 16, "border": [4, 4, 4, 4]},
+            {"name": "undrawn", "width": 16, "height": 16}]})";
+  engine::Resources::AddFolder(resources.Path());
+
+  engine::GameObject* panel = Panel("Panel", 0);
+  const auto sprite = [&](const char* name, int width, int height, float x) {
+    engine::UISprite* made = Sprite(panel, name, width, height, x, 0);
+    made->atlas = "Atlas/Test";
+    made->spriteName = name;
+    return made;
+  };
+  sprite("red", 100, 100, -300);
+  sprite("frame", 300, 100, 100);
+  engine::UISprite* undrawn = sprite("undrawn", 100, 100, 400);
+  const Snapshot frame = Frame();
+  EXPECT_EQ(frame.At(340, 360), (Snapshot::Pixel{255, 0, 0, 255})) << "the picture, scaled to the widget";
+  // The frame spans x 590..890, y 310..410: its rim keeps 4 pixels, its middle stretches.
+  EXPECT_EQ(frame.At(740, 360), (Snapshot::Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(frame.At(592, 360), (Snapshot::Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(frame.At(600, 360), (Snapshot::Pixel{0, 255, 0, 255})) << "a stretched rim would reach here";
+  EXPECT_EQ(frame.At(740, 312), (Snapshot::Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(frame.At(740, 320), (Snapshot::Pixel{0, 255, 0, 255}));
+  const ScreenRect placeholder = Laid(*undrawn).rect;
+  EXPECT_GT(Drawn(frame, placeholder, 10), static_cast<int>((placeholder.width - 20) * (placeholder.height - 20) * 0.9f))
+      << "a sprite the sheet lacks is a placeholder tile";
+  engine::Resources::ClearFolders();
 }
 
 TEST_F(SdlRendererTest, DepthAlphaClippingAndAngleComeFromTheLayout)
