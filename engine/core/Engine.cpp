@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "base/Log.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
       layout_(std::make_unique<ScreenLayout>()),
       touches_(std::make_unique<TouchInput>()),
       renderer_(std::make_unique<HeadlessRenderer>()),
+      audio_(std::make_unique<NullAudioDevice>()),
       previous_(current)
 {
   current = this;
@@ -62,6 +64,11 @@ Engine& Engine::Require()
 void Engine::AddFramePump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
 
 void Engine::SetFrameWaiter(std::function<void(std::chrono::duration<double>)> waiter) { waiter_ = std::move(waiter); }
+
+void Engine::SetAudio(std::unique_ptr<AudioDevice> audio)
+{
+  audio_ = audio ? std::move(audio) : std::make_unique<NullAudioDevice>();
+}
 
 void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer)
 {
@@ -157,6 +164,7 @@ void Engine::Step()
     });
   }
   RunGuarded("render", [&] { renderer_->Present(*scenes_, *layout_); });
+  RunGuarded("audio", [&] { audio_->Update(frame_.realTime); });
   scenes_->ProcessLoads();
   scenes_->FlushDestroyed();
 }

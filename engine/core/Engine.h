@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class AudioDevice;
 class Component;
 class HttpClient;
 class InvokeScheduler;
@@ -92,6 +93,11 @@ public:
   HttpClient& Http();
   bool HasHttp() const { return http_ != nullptr; }
   RenderBackend* Renderer() { return renderer_.get(); }
+  // Where sound goes: a NullAudioDevice until a front end installs its own (nullptr puts the
+  // null device back). Told the real time once a frame, after render.
+  void SetAudio(std::unique_ptr<AudioDevice> audio);
+  AudioDevice& Audio() { return *audio_; }
+  const AudioDevice& Audio() const { return *audio_; }
 
   // Messages for named objects, delivered at the start of the next frame.
   void PostMessage(std::string objectName, std::string method, std::string text);
@@ -118,6 +124,7 @@ private:
   std::uint64_t layoutFrame_ = 0;  // the frame whose end the layout shows
   std::unique_ptr<TouchInput> touches_;
   std::unique_ptr<RenderBackend> renderer_;
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<HttpClient> http_;
   std::vector<std::function<void()>> pumps_;
   std::function<void(std::chrono::duration<double>)> waiter_;

@@ -1,5 +1,6 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -12,6 +13,9 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/BoxCollider.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
@@ -21,7 +25,9 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 
 namespace engine {
 
@@ -37,6 +43,12 @@ void RegisterEngineComponents()
   registry.Register<UIInput>("UIInput");
   registry.Register<UIGrid>("UIGrid");
   registry.Register<TweenScale>("TweenScale");
+  registry.Register<TweenAlpha>("TweenAlpha");
+  registry.Register<TweenPosition>("TweenPosition");
+  registry.Register<UISlider>("UISlider");
+  registry.Register<UITexture>("UITexture");
+  registry.Register<Animator>("Animator");
+  registry.Register<AudioSource>("AudioSource");
   registry.Register<UIEventListener>("UIEventListener");
   registry.Register<BoxCollider>("BoxCollider");
   // The second, canvas-based kit.

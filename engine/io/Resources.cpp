@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Template.h"
+#include "engine/canvas/Texture2D.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ namespace {
 struct ResourceState {
   std::vector<std::filesystem::path> folders;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
+  std::map<std::string, std::shared_ptr<const Texture2D>, std::less<>> textures;
 };
 
 ResourceState& State()
@@ -56,6 +58,7 @@ void Resources::ClearFolders()
 {
   State().folders.clear();
   State().templates.clear();
+  State().textures.clear();
 }
 
 const std::vector<std::filesystem::path>& Resources::Folders() { return State().folders; }
@@ -132,6 +135,29 @@ std::optional<std::vector<std::shared_ptr<const Template>>> Resources::LoadScene
     return std::nullopt;
   }
   return objects;
+}
+
+std::shared_ptr<const Texture2D> Resources::LoadTexture(std::string_view path)
+{
+  auto& cache = State().textures;
+  if (auto it = cache.find(path); it != cache.end()) {
+    return it->second;
+  }
+  auto file = Locate(path, {".png"});
+  if (!file) {
+    base::Log::Error("texture not found: " + std::string(path));
+    return nullptr;
+  }
+  const std::string bytes = ReadAll(*file).value_or("");
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  try {
+    texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  } catch (const EngineError& e) {
+    base::Log::Error("texture " + std::string(path) + ": " + e.what());
+    return nullptr;
+  }
+  cache.emplace(std::string(path), texture);
+  return texture;
 }
 
 }  // namespace engine

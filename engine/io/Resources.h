@@ -13,6 +13,7 @@
 namespace engine {
 
 class Template;
+class Texture2D;
 
 class Resources {
 public:
@@ -27,6 +28,9 @@ public:
   static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
   // A scene file: { "objects": [ template, template, ... ] }, one template per root.
   static std::optional<std::vector<std::shared_ptr<const Template>>> LoadScene(std::string_view path);
+  // A PNG image (.png) as a texture; cached, so every widget that shows it shares one copy.
+  // None, logged, when it is missing or is not a PNG that decodes.
+  static std::shared_ptr<const Texture2D> LoadTexture(std::string_view path);
 };
 
 }  // namespace engine

@@ -17,7 +17,9 @@
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 
 namespace engine {
 
@@ -102,6 +104,12 @@ void DescribeInto(const GameObject& object, int depth, const ScreenLayout* layou
   }
   if (const auto* sprite = object.GetComponent<UISprite>()) {
     line += " <" + sprite->atlas + ":" + sprite->spriteName + ">";
+  }
+  if (const auto* texture = object.GetComponent<UITexture>()) {
+    line += " <texture " + texture->texture + ">";
+  }
+  if (const auto* slider = object.GetComponent<UISlider>()) {
+    line += " [slider " + std::to_string(static_cast<int>(std::lround(slider->Value() * 100))) + "%]";
   }
   if (const auto* input = object.GetComponent<UIInput>()) {
     line += " [input \"" + (input->isPassword ? std::string(input->value.empty() ? "" : base::Log::kMask) : input->value) + "\"]";

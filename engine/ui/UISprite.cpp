@@ -25,6 +25,15 @@ bool UISprite::MakePixelPerfect()
   return true;
 }
 
+void UISprite::UpdateAnchors()
+{
+  loaded_.reset();
+  loadedAtlas_.clear();
+  sizedSprite_.clear();
+  hasImageSize_ = false;
+  looked_ = false;
+}
+
 Vector2 UISprite::ContentSize() const
 {
   const Vector2* size = ImageSize();

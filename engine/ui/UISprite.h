@@ -18,6 +18,11 @@ public:
   // Sizes the widget to its sprite's image in the atlas; false (and a log line) when the
   // atlas or the sprite is missing, leaving the size as it was.
   bool MakePixelPerfect();
+  // Takes the sprite's size and place afresh: the atlas is read again and the image size
+  // looked up again, so the next layout sizes the widget, and anchors what hangs on it, to
+  // what the sprite shows now. Every layout pass reads positions, sizes and anchors anyway;
+  // this is for a sprite whose atlas may have changed behind the same names.
+  void UpdateAnchors();
   void Bind(Binder& binder) override;
 
 protected:
