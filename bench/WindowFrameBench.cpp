@@ -70,6 +70,7 @@ public:
       offscreen.videoDriver = "offscreen";
       offscreen.software = true;
       offscreen.vsync = false;
+      offscreen.audio = false;
       offscreen.fontPath = engine::WindowSettings::DefaultFontPath();
       front_ = std::make_unique<engine::WindowFrontEnd>(*loop_, offscreen);
     }

@@ -22,6 +22,7 @@ inline engine::WindowSettings OffscreenWindow(int width = 1280, int height = 720
   settings.vsync = false;
   // What a machine without a graphics device has, the same on every one of them.
   settings.software = true;
+  settings.audio = false;
   settings.fontPath = engine::WindowSettings::DefaultFontPath();
   return settings;
 }

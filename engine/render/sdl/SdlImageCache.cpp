@@ -94,7 +94,7 @@ std::optional<SdlImageCache::AtlasSprite> SdlImageCache::Sprite(const std::strin
   return found;
 }
 
-SDL_Texture* SdlImageCache::Texture(const std::shared_ptr<Texture2D>& texture)
+SDL_Texture* SdlImageCache::Texture(const std::shared_ptr<const Texture2D>& texture)
 {
   if (texture == nullptr || texture->Width() <= 0 || texture->Height() <= 0) {
     return nullptr;

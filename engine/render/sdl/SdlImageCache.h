@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the window back end: each sprite atlas's description and image (the PNG
-// beside the description in the resource folders), and the canvas kit's textures, each made
+// beside the description in the resource folders), and the textures of both kits, each made
 // into a renderer texture once and kept while it is drawn. A texture stays valid until the
 // next EndFrame. An atlas or image that is missing or broken is logged once and answers none
 // (the renderer then draws a placeholder). Main thread only.
@@ -37,7 +37,7 @@ public:
   // A sprite of an atlas by resource path and name; none when either is missing.
   std::optional<AtlasSprite> Sprite(const std::string& atlas, const std::string& name);
   // A canvas texture as a renderer texture, made again when its pixels change.
-  SDL_Texture* Texture(const std::shared_ptr<Texture2D>& texture);
+  SDL_Texture* Texture(const std::shared_ptr<const Texture2D>& texture);
   void EndFrame();
 
 private:
@@ -48,7 +48,7 @@ private:
     int pictureHeight = 0;
   };
   struct Uploaded {
-    std::weak_ptr<Texture2D> source;
+    std::weak_ptr<const Texture2D> source;
     const std::uint8_t* pixels = nullptr;
     std::size_t bytes = 0;
     SDL_Texture* texture = nullptr;

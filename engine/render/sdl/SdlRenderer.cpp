@@ -19,6 +19,8 @@
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "engine/canvas/Texture2D.h"
 
 namespace engine {
 
@@ -120,6 +122,8 @@ void SdlRenderer::DrawEntry(const ScreenLayout::Entry& entry)
   painter_.Clip(entry.clip);
   if (const auto* sprite = dynamic_cast<const UISprite*>(entry.widget)) {
     DrawSprite(*sprite, entry, Pressed(*entry.object, WithAlpha(sprite->color, entry.alpha)));
+  } else if (const auto* texture = dynamic_cast<const UITexture*>(entry.widget)) {
+    DrawTexture(*texture, entry, Pressed(*entry.object, WithAlpha(texture->color, entry.alpha)));
   } else if (const auto* label = dynamic_cast<const UILabel*>(entry.widget)) {
     DrawLabel(*label, entry, WithAlpha(label->color, entry.alpha));
   } else if (const auto* image = dynamic_cast<const Image*>(entry.widget)) {
@@ -236,6 +240,15 @@ void SdlRenderer::DrawImage(const Image& image, const ScreenLayout::Entry& entry
     painter_.Shadow(entry.rect, radius, 18 * entry.scale.y, 0.28f);
   }
   painter_.RoundedFill(entry.rect, radius, tint);
+}
+
+void SdlRenderer::DrawTexture(const UITexture& texture, const ScreenLayout::Entry& entry, Color tint)
+{
+  const std::shared_ptr<const Texture2D> image = texture.MainTexture();
+  if (SDL_Texture* shown = images_.Texture(image)) {
+    painter_.Picture({shown, 0, 0, static_cast<float>(image->Width()), static_cast<float>(image->Height())},
+                     entry.rect, tint, entry.angle);
+  }
 }
 
 void SdlRenderer::DrawText(const Text& text, const ScreenLayout::Entry& entry, Color tint)

@@ -2,7 +2,7 @@
 // The window back end: draws each frame's layout (ScreenLayout) into an SdlWindow, back to
 // front, each entry inside its clip rectangle with its alpha and angle: atlas sprites (whole,
 // or sliced by their border; a sprite the atlas has no picture for as a soft placeholder in a
-// colour of its own), labels and canvas texts with the window's font (outlined, or with a
+// colour of its own), textures, labels and canvas texts with the window's font (outlined, or with a
 // light shadow under pale text), canvas images and their textures, text inputs with their
 // text and, while focused, a blinking caret; then what components drew by hand in the GUI pass
 // (GuiDraws). Logic never reads what it drew. The window must outlive it. Main thread only;
@@ -28,6 +28,7 @@ class Text;
 class UIInput;
 class UILabel;
 class UISprite;
+class UITexture;
 
 class SdlRenderer final : public RenderBackend {
 public:
@@ -53,6 +54,7 @@ private:
   void DrawPlaceholder(const std::string& name, const ScreenLayout::Entry& entry, Color tint);
   void DrawLabel(const UILabel& label, const ScreenLayout::Entry& entry, Color tint);
   void DrawImage(const Image& image, const ScreenLayout::Entry& entry, Color tint);
+  void DrawTexture(const UITexture& texture, const ScreenLayout::Entry& entry, Color tint);
   void DrawText(const Text& text, const ScreenLayout::Entry& entry, Color tint);
   void DrawInput(const UIInput& input, const ScreenLayout::Entry& entry);
   // A text picture placed in `rect` by `align`, with outline or shadow; where it ends.

@@ -1,7 +1,10 @@
 #include "engine/render/sdl/WindowFrontEnd.h"
 
+#include "base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineError.h"
 #include "engine/device/Screen.h"
+#include "engine/render/sdl/SdlMixerDevice.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -13,6 +16,15 @@ WindowFrontEnd::WindowFrontEnd(Engine& engine, const WindowSettings& settings, s
   renderer_ = renderer.get();
   engine_.SetRenderer(std::move(renderer));
   Screen::SetSize(window_->PixelSize());
+  if (settings.audio) {
+    try {
+      auto mixer = std::make_unique<SdlMixerDevice>(settings.audioDriver);
+      audio_ = mixer.get();
+      engine_.SetAudio(std::move(mixer));
+    } catch (const EngineError& e) {
+      base::Log::Warning(std::string(e.what()) + "; the game goes on without sound");
+    }
+  }
   SdlInput::Hooks hooks;
   hooks.back = std::move(back);
   hooks.pause = [this](bool paused) { engine_.SetPaused(paused); };
@@ -32,6 +44,9 @@ WindowFrontEnd::~WindowFrontEnd()
   alive_.reset();
   if (engine_.Renderer() == renderer_) {
     engine_.SetRenderer(nullptr);
+  }
+  if (audio_ != nullptr && &engine_.Audio() == audio_) {
+    engine_.SetAudio(nullptr);
   }
   Screen::ResetSize();
 }

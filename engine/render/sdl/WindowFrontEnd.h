@@ -4,9 +4,11 @@
 // canvas scalers follow resizes and the display's density), and feeds the window's events
 // into the engine at the start of every frame (SdlInput): touches, typing, pause and resume
 // (Engine::SetPaused), quit (Engine::Quit), and the back button, whose meaning the
-// application gives (`back`; none: nothing happens). It must be destroyed before its engine;
-// it then takes its renderer off the engine and gives the screen size back to the settings.
-// Main thread only; throws EngineError when no window or font can be had.
+// application gives (`back`; none: nothing happens). Sound goes to the SDL_mixer device when
+// the system has an audio device, else the engine's null device stays and the game goes on
+// silent. It must be destroyed before its engine; it then takes its renderer and its sound off
+// the engine and gives the screen size back to the settings. Main thread only; throws
+// EngineError when no window or font can be had.
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,7 @@
 
 namespace engine {
 
+class AudioDevice;
 class Engine;
 class SdlRenderer;
 
@@ -29,6 +32,8 @@ public:
   SdlWindow& Window() { return *window_; }
   SdlRenderer& Renderer() { return *renderer_; }
   SdlInput& Input() { return *input_; }
+  // The mixer, or nullptr when the null device plays.
+  AudioDevice* Audio() { return audio_; }
 
 private:
   struct Alive {};
@@ -36,6 +41,7 @@ private:
   Engine& engine_;
   std::unique_ptr<SdlWindow> window_;
   SdlRenderer* renderer_ = nullptr;  // owned by the engine while this front end lives
+  AudioDevice* audio_ = nullptr;      // likewise; none when the null device stayed
   std::unique_ptr<SdlInput> input_;
   std::shared_ptr<Alive> alive_ = std::make_shared<Alive>();
 };

@@ -22,6 +22,8 @@ WindowSettings WindowSettings::FromSettings(const BuildSettings& settings, const
   window.fontPath = settings.GetString("window.font", DefaultFontPath().string());
   const std::filesystem::path icon = settings.GetString("window.icon", "Resources/Texture/app_icon.png");
   window.iconPath = icon.is_absolute() ? icon : assets / icon;
+  window.audio = settings.GetBool("window.audio", window.audio);
+  window.audioDriver = settings.GetString("window.audioDriver", window.audioDriver);
   return window;
 }
 

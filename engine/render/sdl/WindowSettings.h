@@ -22,11 +22,16 @@ struct WindowSettings {
   std::filesystem::path fontPath;
   // A PNG for the window's icon; empty or unreadable: the icon drawn by the window itself.
   std::filesystem::path iconPath;
+  // Sound through SDL_mixer; off, or without an audio device, the engine's null device stays.
+  bool audio = true;
+  // SDL's audio driver ("dummy" plays in silence); empty: SDL's own choice.
+  std::string audioDriver;
 
   // The font the build was configured with (LUMO_FONT_PATH).
   static std::filesystem::path DefaultFontPath();
   // "window.width", "window.height", "window.vsync", "window.software", "window.videoDriver",
-  // "window.font" and "window.icon" (a path under the packaged assets folder or absolute).
+  // "window.font", "window.icon" (a path under the packaged assets folder or absolute),
+  // "window.audio" and "window.audioDriver".
   static WindowSettings FromSettings(const BuildSettings& settings, const std::filesystem::path& assets);
 };
 

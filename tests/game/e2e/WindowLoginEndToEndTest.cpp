@@ -41,7 +41,7 @@ class WindowLoginEndToEndTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    world.StartClient({"window.videoDriver=offscreen", "window.software=true"}, true);
+    world.StartClient({"window.videoDriver=offscreen", "window.software=true", "window.audioDriver=dummy"}, true);
     ASSERT_NE(world.Client().Window(), nullptr);
     ASSERT_TRUE(world.RunUntil(WindowOnLoginPage)) << "the account window did not open";
     // The scene change's fade runs out before the player acts.

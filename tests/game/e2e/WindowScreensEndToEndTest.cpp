@@ -120,7 +120,7 @@ class WindowScreensEndToEndTest : public ::testing::TestWithParam<Screen> {
 protected:
   void SetUp() override
   {
-    world.StartClient({"window.videoDriver=offscreen", "window.software=true"}, true);
+    world.StartClient({"window.videoDriver=offscreen", "window.software=true", "window.audioDriver=dummy"}, true);
     ASSERT_NE(world.Client().Window(), nullptr);
   }
 
