@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/canvas/InputField.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ScreenLayout.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/UIButton.h"
 #include "game/content/XmlManager.h"
 #include "game/model/PlayerData.h"
@@ -128,6 +130,13 @@ TEST_F(WindowLoginEndToEndTest, APlayerTypesANameAndAPasswordAndReachesTheGameLo
   EXPECT_EQ(window->accountInput->Text(), name);
   EXPECT_EQ(window->pwdInput->Text(), password);
   EXPECT_EQ(window->pwdInput->textComponent->text, engine::InputField::Mask(password)) << "the field shows a mask";
+  // What the player sees now (the caret blinks in the password field), kept beside the screens.
+  world.Client().Window()->Renderer().CaptureNextFrame();
+  world.RunFrames(1);
+  const std::optional<engine::Snapshot> typed = world.Client().Window()->Renderer().TakeCapture();
+  ASSERT_TRUE(typed.has_value());
+  std::filesystem::create_directories(std::filesystem::path(LUMO_BINARY_DIR) / "window-shots");
+  typed->SavePng(std::filesystem::path(LUMO_BINARY_DIR) / "window-shots" / "account_typed.png");
 
   const engine::Button* login = window->loginBtn && window->loginBtn->gameObject().activeInHierarchy()
                                     ? window->loginBtn.Get()

@@ -23,6 +23,7 @@
 #include "engine/render/sdl/WindowFrontEnd.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "game/screens/GameUIMessageBox.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/login/GameUILogin.h"
@@ -93,6 +94,19 @@ const std::vector<Screen> kScreens = {
        return !QuorAccountManager::Existing()->IsRootShown();
      },
      [] { return std::vector<const engine::GameObject*>{&GameUILogin::instance()->gameObject()}; }},
+    {"visitor_notice",
+     [](EndToEndWorld& world) {
+       if (!LoginScreen(world)) {
+         return false;
+       }
+       QuorAccountManager::Existing()->CloseLogin();
+       world.RunFrames(2);
+       // The visitor button's first use of the day asks first, in a yes/no box.
+       GameUILogin::instance()->LoginAuto();
+       world.RunFrames(45);  // the box pops up with a scale tween
+       return GameUIMessageBox::instance() != nullptr && GameUIMessageBox::instance()->IsShow();
+     },
+     [] { return std::vector<const engine::GameObject*>{&GameUIMessageBox::instance()->gameObject()}; }},
 };
 
 bool Under(const engine::GameObject& object, const std::vector<const engine::GameObject*>& roots)
