@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/EngineError.h"
 #include "game/play/ClientApp.h"
 
 namespace {
@@ -73,7 +75,8 @@ int main(int argc, char** argv)
     std::cerr << "lumo: --text and --window exclude each other\n";
     return 2;
   }
-  if (!options.text && !options.window) {
+  const bool chosenHere = !options.text && !options.window;
+  if (chosenHere) {
     // A script alone keeps to the terminal, as before the window existed.
     options.window = !options.script && HasDisplay();
     options.text = !options.window;
@@ -84,8 +87,20 @@ int main(int argc, char** argv)
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   try {
-    ClientApp app(std::move(options));
-    return app.Run();
+    std::unique_ptr<ClientApp> app;
+    try {
+      app = std::make_unique<ClientApp>(options);
+    } catch (const engine::EngineError& e) {
+      if (!chosenHere || !options.window) {
+        throw;
+      }
+      // A display that cannot be used (no rights, a broken server): the terminal still works.
+      std::cerr << "lumo: " << e.what() << "; the text front end instead\n";
+      options.window = false;
+      options.text = true;
+      app = std::make_unique<ClientApp>(options);
+    }
+    return app->Run();
   } catch (const std::exception& e) {
     std::cerr << "lumo: " << e.what() << '\n';
     return 1;

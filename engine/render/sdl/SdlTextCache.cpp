@@ -109,11 +109,12 @@ std::string SdlTextCache::Wrap(std::string_view text, TTF_Font* font, int width)
         break;
       }
       std::size_t cut = base::BytesOfCharacters(line, static_cast<std::size_t>(std::max(count, 1)));
-      // Latin text breaks after a blank; Chinese text anywhere.
-      const std::size_t blank = line.substr(0, cut).rfind(' ');
       std::size_t next = cut;
-      if (std::size_t probe = cut; probe < line.size() && !base::IsWideCodePoint(base::NextCodePoint(line, probe)) &&
-                                   blank != std::string_view::npos && blank > 0) {
+      // Latin text breaks at the last blank before a word that would be cut; Chinese anywhere.
+      std::size_t after = cut;
+      const bool inWord = cut < line.size() && !base::IsWideCodePoint(base::NextCodePoint(line, after));
+      const std::size_t blank = line.substr(0, cut).rfind(' ');
+      if (inWord && blank != std::string_view::npos && blank > 0) {
         cut = blank;
         next = blank + 1;
       }

@@ -92,6 +92,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings)
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw EngineError(SdlFailure("no window can be opened"));
   }
+  // Without a display SDL falls back on drivers that show nothing: only a test asks for them.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (settings.videoDriver.empty() && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw EngineError("no window can be opened: no display answers (SDL found only its " + driver + " driver)");
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) {
     flags |= SDL_WINDOW_RESIZABLE;
