@@ -89,7 +89,7 @@ const std::vector<Screen> kScreens = {
        if (!LoginScreen(world)) {
          return false;
        }
-       QuorAccountManager::Existing()->CloseLogin();
+       QuorAccountManager::Existing()->CloseTop();  // as the back button does
        world.RunFrames(2);
        return !QuorAccountManager::Existing()->IsRootShown();
      },
@@ -99,7 +99,7 @@ const std::vector<Screen> kScreens = {
        if (!LoginScreen(world)) {
          return false;
        }
-       QuorAccountManager::Existing()->CloseLogin();
+       QuorAccountManager::Existing()->CloseTop();  // as the back button does
        world.RunFrames(2);
        // The visitor button's first use of the day asks first, in a yes/no box.
        GameUILogin::instance()->LoginAuto();
