@@ -103,7 +103,7 @@ ScreenRect Around(Vector2 point, Vector2 size, Vector2 pivot)
   return {point.x - pivot.x * width, point.y - pivot.y * height, width, height};
 }
 
-using SortKey = std::array<int, 6>;
+using SortKey = std::array<int, 5>;
 
 }  // namespace
 
@@ -417,12 +417,12 @@ void ScreenLayout::SortEntries()
     const int nodeIndex = entryNode_[index];
     const Node& node = nodes_[static_cast<std::size_t>(nodeIndex)];
     if (node.kit == Kit::Canvas) {
-      return SortKey{1, 0, node.canvasOrder, node.canvasSequence, 0, nodeIndex};
+      return SortKey{1, node.canvasOrder, node.canvasSequence, 0, nodeIndex};
     }
     const int depth = node.widget != nullptr ? node.widget->depth
                       : node.subtreeDepth != INT_MIN ? node.subtreeDepth
                                                      : 0;
-    return SortKey{0, node.renderQueue, node.panelDepth, node.panelSequence, depth, nodeIndex};
+    return SortKey{0, node.panelDepth, node.panelSequence, depth, nodeIndex};
   };
   bool sorted = true;
   for (std::size_t i = 1; i < entries_.size() && sorted; ++i) {

@@ -15,8 +15,9 @@
 // their sortingOrder (ties: tree order), and a canvas's widgets in tree order. A canvas is
 // scaled by its CanvasScaler (on it or above it; none: one pixel per unit), centred on the
 // screen, and as large as its RectSize or else the whole screen. Rotation is carried for back
-// ends as an angle but does not turn rectangles. Panels of a higher render queue draw over
-// those of a lower one whatever their depth (the usual queue, 3000, leaves depth to decide).
+// ends as an angle but does not turn rectangles. Each widget carries its panel's render queue:
+// a drawing back end draws the panels of a higher queue over those of a lower one whatever their
+// depth (the usual queue, 3000, leaves depth to decide), while touches keep to the depth order.
 #include <cstdint>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     float alpha = 1;       // its colour's alpha times its panels' and canvas groups'
     float angle = 0;       // degrees about the view axis, the sum down the tree
     Vector2 scale{1, 1};   // screen pixels per unit of its own size (font sizes, borders)
-    int renderQueue = 3000;  // the widget kit: its panel's render queue
+    int renderQueue = 3000;  // the widget kit: its panel's render queue (drawing order only)
     bool drawn = false;
     bool touchable = false;
   };

@@ -94,11 +94,34 @@ void SdlRenderer::Draw(const ScreenLayout& layout)
   pressed_ = engine != nullptr ? engine->Touches().Pressed(0) : nullptr;
   focusedField_ = dynamic_cast<const InputField*>(Selectable::Selected());
   caretOn_ = (SDL_GetTicks() / 530) % 2 == 0;
-  for (const ScreenLayout::Entry& entry : layout.Entries()) {
-    DrawEntry(entry);
+  for (const ScreenLayout::Entry* entry : DrawingOrder(layout)) {
+    DrawEntry(*entry);
   }
   SDL_RenderSetClipRect(window_.Renderer(), nullptr);
   DrawGuiDraws();
+}
+
+const std::vector<const ScreenLayout::Entry*>& SdlRenderer::DrawingOrder(const ScreenLayout& layout)
+{
+  // The layout's order is the touch order (by depth); panels of a higher render queue are drawn
+  // over lower ones, as materials of a later queue are. Canvases stay over every panel.
+  order_.clear();
+  bool queues = false;
+  for (const ScreenLayout::Entry& entry : layout.Entries()) {
+    order_.push_back(&entry);
+    queues = queues || (entry.kit == ScreenLayout::Kit::Widgets && entry.renderQueue != order_.front()->renderQueue);
+  }
+  if (queues) {
+    std::stable_sort(order_.begin(), order_.end(), [](const ScreenLayout::Entry* a, const ScreenLayout::Entry* b) {
+      const bool canvasA = a->kit == ScreenLayout::Kit::Canvas;
+      const bool canvasB = b->kit == ScreenLayout::Kit::Canvas;
+      if (canvasA || canvasB) {
+        return !canvasA && canvasB;
+      }
+      return a->renderQueue < b->renderQueue;
+    });
+  }
+  return order_;
 }
 
 Color SdlRenderer::Pressed(const GameObject& object, Color color) const

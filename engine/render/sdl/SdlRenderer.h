@@ -1,15 +1,17 @@
 #pragma once
 // The window back end: draws each frame's layout (ScreenLayout) into an SdlWindow, back to
-// front, each entry inside its clip rectangle with its alpha and angle: atlas sprites (whole,
-// or sliced by their border; a sprite the atlas has no picture for as a soft placeholder in a
-// colour of its own), textures, labels and canvas texts with the window's font (outlined, or with a
-// light shadow under pale text), canvas images and their textures, text inputs with their
-// text and, while focused, a blinking caret; then what components drew by hand in the GUI pass
-// (GuiDraws). Logic never reads what it drew. The window must outlive it. Main thread only;
-// throws EngineError when the font cannot be opened.
+// front (panels of a higher render queue over lower ones, canvases over all), each entry inside
+// its clip rectangle with its alpha and angle: atlas sprites (whole, or sliced by their border;
+// a sprite the atlas has no picture for as a soft placeholder in a colour of its own),
+// textures, labels and canvas texts with the window's font (outlined, or with a light shadow
+// under pale text), canvas images and their textures, text inputs with their text and, while
+// focused, a blinking caret; then what components drew by hand in the GUI pass (GuiDraws).
+// Logic never reads what it drew. The window must outlive it. Main thread only; throws
+// EngineError when the font cannot be opened.
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
@@ -49,6 +51,7 @@ public:
   static constexpr Color kSkyBottom{0.99f, 0.88f, 0.74f, 1};
 
 private:
+  const std::vector<const ScreenLayout::Entry*>& DrawingOrder(const ScreenLayout& layout);
   void DrawEntry(const ScreenLayout::Entry& entry);
   void DrawSprite(const UISprite& sprite, const ScreenLayout::Entry& entry, Color tint);
   void DrawPlaceholder(const std::string& name, const ScreenLayout::Entry& entry, Color tint);
@@ -69,6 +72,7 @@ private:
   SdlPainter painter_;
   SdlTextCache texts_;
   SdlImageCache images_;
+  std::vector<const ScreenLayout::Entry*> order_;
   const GameObject* pressed_ = nullptr;
   const InputField* focusedField_ = nullptr;
   bool caretOn_ = false;

@@ -63,18 +63,16 @@ TEST_F(ScreenLayoutTest, AUIRootWithAWidthShrinksToFitAScreenNarrowerThanItsShap
   }
 }
 
-TEST_F(ScreenLayoutTest, AHigherRenderQueueDrawsAPanelOverDeeperOnesAndTakesTheTouchFirst)
+TEST_F(ScreenLayoutTest, EachWidgetCarriesItsPanelsRenderQueueAndTouchesKeepToDepth)
 {
   engine::UIButton* deep = Button(Panel("Deep", 50), "DeepButton", 200, 200);
   engine::GameObject* queued = Panel("Queued", 1);
-  engine::UIButton* effect = Button(queued, "Effect", 200, 200);
+  queued->GetComponent<engine::UIPanel>()->renderQueue = 5100;
+  engine::UIButton* effect = Button(engine::GameObject::Create("Inner", queued), "Effect", 200, 200);
   engine.UpdateLayout();
-  EXPECT_EQ(engine.Layout().Entries().back().object, &deep->gameObject()) << "the same queue: depth decides";
-
-  queued->GetComponent<engine::UIPanel>()->renderQueue = 3100;
-  engine.UpdateLayout();
-  EXPECT_EQ(engine.Layout().Entries().back().object, &effect->gameObject());
-  EXPECT_EQ(engine.Layout().Entries().back().renderQueue, 3100);
+  EXPECT_EQ(engine.Layout().Find(effect->gameObject())->renderQueue, 5100) << "inherited down the tree";
+  EXPECT_EQ(engine.Layout().Find(deep->gameObject())->renderQueue, 3000);
+  EXPECT_EQ(engine.Layout().Entries().back().object, &deep->gameObject()) << "the deeper panel is touched first";
 }
 
 TEST_F(ScreenLayoutTest, AnAnchorMeasuresThePositionFromAPointOfTheParentsRectangle)

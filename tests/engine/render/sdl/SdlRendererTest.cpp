@@ -151,6 +151,11 @@ TEST_F(SdlRendererTest, DepthAlphaClippingAndAngleComeFromTheLayout)
   const Snapshot::Pixel mixed = frame.At(470, 360);
   EXPECT_NEAR(mixed.r, 128, 3);
   EXPECT_NEAR(mixed.b, 128, 3);
+  // A panel of a later render queue draws over a deeper one (touches still go by depth).
+  low->GetComponent<engine::UIPanel>()->renderQueue = 5100;
+  frame = Frame();
+  EXPECT_EQ(frame.At(470, 360), (Snapshot::Pixel{255, 0, 0, 255}));
+  low->GetComponent<engine::UIPanel>()->renderQueue = 3000;
   high->GetComponent<engine::UIPanel>()->alpha = 0;
   frame = Frame();
   EXPECT_EQ(frame.At(470, 360), (Snapshot::Pixel{255, 0, 0, 255})) << "a panel of alpha 0 shows nothing";
