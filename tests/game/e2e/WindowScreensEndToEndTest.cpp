@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,8 @@ const std::vector<Screen> kScreens = {
      },
      [] { return std::vector<const engine::GameObject*>{&GameUIMessageBox::instance()->gameObject()}; }},
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
 bool Under(const engine::GameObject& object, const std::vector<const engine::GameObject*>& roots)
 {
