@@ -63,7 +63,7 @@ public:
     uiRoot->manualWidth = 1280;
     engine::GameObject* camera = engine::GameObject::Create("Camera", root);
     camera->AddComponent<engine::UICamera>();
-    engine::Resources::LoadTemplate("layouts/LoginPanel")->Instantiate(camera);
+    engine::GameObject* login = engine::Resources::LoadTemplate("layouts/LoginPanel")->Instantiate(camera);
     engine::Resources::LoadTemplate("layouts/QuorAccountManager")->Instantiate();
     if (window) {
       engine::WindowSettings offscreen;
@@ -75,6 +75,8 @@ public:
       front_ = std::make_unique<engine::WindowFrontEnd>(*loop_, offscreen);
     }
     Frame();
+    // The login panel hides itself when it starts; the login scene shows it under the window.
+    login->SetActive(true);
     if (auto* account = QuorSDK::QuorAccountManager::Existing()) {
       account->ChangeSize();
       account->GotoLoginBtn();
