@@ -315,7 +315,9 @@ void SdlRenderer::DrawInput(const UIInput& input, const ScreenLayout::Entry& ent
   SdlTextCache::Style style;
   style.pixelSize = std::max(8, static_cast<int>(box.height * 0.5f));
   style.align = SdlTextCache::Align::Left;
-  const std::string shown = input.isPassword ? InputField::Mask(input.value) : input.value;
+  // An input whose template gives it a label of its own shows its text there.
+  const bool labelled = input.gameObject().GetComponentInChildren<UILabel>() != nullptr;
+  const std::string shown = labelled ? "" : input.isPassword ? InputField::Mask(input.value) : input.value;
   float end = inside.x;
   if (!shown.empty()) {
     painter_.Clip(entry.clip.Intersect(inside));
