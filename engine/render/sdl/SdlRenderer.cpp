@@ -44,7 +44,8 @@ Color PastelOf(const std::string& name)
       {0.78f, 0.72f, 0.94f, 1}, {0.97f, 0.68f, 0.76f, 1}, {0.56f, 0.83f, 0.80f, 1}, {0.93f, 0.80f, 0.66f, 1},
   };
   if (name.starts_with("btn")) {
-    return {0.98f, 0.62f, 0.30f, 1};
+    const bool second = name.ends_with("soft") || name.ends_with("no");
+    return second ? Color{0.40f, 0.74f, 0.76f, 1} : Color{0.98f, 0.62f, 0.30f, 1};
   }
   return kPalette[std::hash<std::string>{}(name) % std::size(kPalette)];
 }
