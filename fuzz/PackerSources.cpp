@@ -1,7 +1,9 @@
-// The packer's own readers of author input: the dependency and art lists of bundle sources, and the
-// column rules over a table document. Any text must pass or end in a PackError (or the XML
+// The packer's own readers of author input: the dependency and art lists of bundle sources, the
+// sound recipes (whatever they accept renders), and the column rules over a table document. Any
+// text must pass or end in a PackError (or the XML
 // reader's FormatError), never crash. The first byte picks the table the text is read as.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,8 @@
 #include "content_formats/XmlTableReader.h"
 #include "tools/packer/BundleSource.h"
 #include "tools/packer/PackError.h"
+#include "tools/packer/SoundRecipe.h"
+#include "tools/packer/SoundSynthesizer.h"
 #include "tools/packer/TableRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -25,6 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& path : packer::BundleSource::ParseArtList(text, "art.list")) {
       if (!packer::BundleSource::IsArtPath(path)) {
         __builtin_trap();
+      }
+    }
+  } catch (const packer::PackError&) {
+  }
+  try {
+    const packer::SoundRecipe recipe = packer::SoundRecipe::Parse(text, "fuzz.json");
+    // Rendering is bounded by the recipe's checks; only short ones are rendered, to keep runs quick.
+    if (recipe.length * recipe.rate < 200000) {
+      const auto samples = packer::SoundSynthesizer::Render(recipe);
+      if (samples.size() != static_cast<std::size_t>(std::llround(recipe.length * recipe.rate))) {
+        __builtin_trap();
+      }
+      for (const float sample : samples) {
+        if (!(sample >= -1 && sample <= 1)) {
+          __builtin_trap();
+        }
       }
     }
   } catch (const packer::PackError&) {

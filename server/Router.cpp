@@ -39,6 +39,11 @@ void Router::AddPrefix(const std::string& prefix, PrefixHandler handler)
   }
 }
 
+void Router::AddReplyHeader(std::string name, std::function<std::string()> value)
+{
+  replyHeaders_.emplace_back(std::move(name), std::move(value));
+}
+
 void Router::Install(httplib::Server& server) const
 {
   auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
@@ -112,6 +117,9 @@ void Router::Reply(httplib::Response& response, int status, const nlohmann::json
 {
   response.status = status;
   response.set_content(ToText(body), "application/json; charset=utf-8");
+  for (const auto& [name, value] : replyHeaders_) {
+    response.set_header(name, value());
+  }
 }
 
 }  // namespace server

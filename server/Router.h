@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,9 @@ public:
   // Throws std::logic_error for a path registered twice.
   void Add(Method methods, const std::string& path, Handler handler);
   void AddPrefix(const std::string& prefix, PrefixHandler handler);
+  // A header field every reply of a route carries (not the prefix routes'), its value worked
+  // out per reply (the game clock). Before the server starts.
+  void AddReplyHeader(std::string name, std::function<std::string()> value);
 
   // Sends every GET and POST of `server` through this table.
   void Install(httplib::Server& server) const;
@@ -49,6 +54,7 @@ private:
 
   std::map<std::string, Route, std::less<>> routes_;
   std::map<std::string, PrefixHandler, std::less<>> prefixes_;
+  std::vector<std::pair<std::string, std::function<std::string()>>> replyHeaders_;
 };
 
 }  // namespace server

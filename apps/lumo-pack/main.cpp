@@ -111,6 +111,7 @@ int main(int argc, char** argv)
       PrintBundles(result.bundles);
       PrintArt(result);
       std::cout << "language tables " << result.languageTables << ", resource files " << result.resourceFiles
+                << ", sound clips " << result.soundClips
                 << " in " << assetsOut.string() << '\n';
     } else if (sample->parsed()) {
       const auto result = packer::SampleContent::Publish(sampleData, sampleOut, sampleOptions);

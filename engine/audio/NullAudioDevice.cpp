@@ -20,7 +20,7 @@ void NullAudioDevice::Play(std::uint64_t voice, const std::shared_ptr<const Audi
     return;
   }
   voices_[voice] = Voice{clip, loop, volume, Now()};
-  journal_.push_back({Event::Kind::Play, voice, clip->Name(), loop, volume, Now()});
+  Note({Event::Kind::Play, voice, clip->Name(), loop, volume, Now()});
 }
 
 void NullAudioDevice::Stop(std::uint64_t voice)
@@ -29,7 +29,7 @@ void NullAudioDevice::Stop(std::uint64_t voice)
   if (found == voices_.end()) {
     return;
   }
-  journal_.push_back({Event::Kind::Stop, voice, found->second.clip->Name(), found->second.loop, 0, Now()});
+  Note({Event::Kind::Stop, voice, found->second.clip->Name(), found->second.loop, 0, Now()});
   voices_.erase(found);
 }
 
@@ -40,7 +40,15 @@ void NullAudioDevice::SetVolume(std::uint64_t voice, float volume)
     return;
   }
   found->second.volume = volume;
-  journal_.push_back({Event::Kind::Volume, voice, found->second.clip->Name(), found->second.loop, volume, Now()});
+  Note({Event::Kind::Volume, voice, found->second.clip->Name(), found->second.loop, volume, Now()});
+}
+
+void NullAudioDevice::Note(Event event)
+{
+  journal_.push_back(std::move(event));
+  if (listener_) {
+    listener_(journal_.back());
+  }
 }
 
 bool NullAudioDevice::IsPlaying(std::uint64_t voice) const

@@ -4,6 +4,7 @@
 // which voices sound: a clip that does not loop sounds for its length of real time. Main
 // thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -38,6 +39,10 @@ public:
   // The volume a voice sounds at now; none when it does not sound.
   std::optional<float> VolumeOf(std::uint64_t voice) const;
   void ClearJournal() { journal_.clear(); }
+  // Told of every entry as it is made (a front end that prints what would be heard).
+  // NOTE: sources stop when the world goes, so what the listener captures must outlive the
+  // engine's world, or be let go with SetListener(nullptr) first.
+  void SetListener(std::function<void(const Event&)> listener) { listener_ = std::move(listener); }
 
 private:
   struct Voice {
@@ -48,9 +53,11 @@ private:
   };
 
   double Now() const;
+  void Note(Event event);
 
   std::map<std::uint64_t, Voice> voices_;
   std::vector<Event> journal_;
+  std::function<void(const Event&)> listener_;
   double now_ = 0;
 };
 

@@ -19,6 +19,29 @@ static_assert(std::is_same_v<curl_off_t, std::int64_t>,
               "WebRequest::OnProgress must match curl_xferinfo_callback");
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The header fields kept of one response; a server that sends more is cut off there (libcurl
+// itself refuses a single field of more than 100 KiB).
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+
+std::string_view Trimmed(std::string_view text)
+{
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && blank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
 
 template <typename Value>
 void SetOption(CURL* easy, CURLoption option, Value value)
@@ -113,6 +136,16 @@ std::span<const std::uint8_t> WebRequest::Bytes() const
   return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
 }
 
+std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) const
+{
+  for (const auto& [field, value] : headers_) {
+    if (SameName(field, name)) {
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
 float WebRequest::Progress() const
 {
   if (done_) {
@@ -172,6 +205,8 @@ void* WebRequest::Begin(HttpClient& client, const HttpSettings& settings)
   }
   SetOption(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
   SetOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(this));
+  SetOption(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+  SetOption(easy, CURLOPT_HEADERDATA, static_cast<void*>(this));
   if (post_) {
     // Set before the data, so that libcurl copies exactly this many bytes.
     SetOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
@@ -262,6 +297,43 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
     request.body_.append(data, length);
   }
   request.downloadedBytes_ += length;
+  return length;
+}
+
+// One line of a response head at a time, the status line included; every response (a
+// redirect, a 100 Continue) starts the list afresh, so the headers are the last response's.
+std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count, void* self)
+{
+  WebRequest& request = *static_cast<WebRequest*>(self);
+  const std::size_t length = size * count;
+  const std::string_view line(data, length);
+  if (line.starts_with("HTTP/")) {
+    request.headers_.clear();
+    request.headerBytes_ = 0;
+    return length;
+  }
+  request.headerBytes_ += length;
+  if (request.headerBytes_ > kMaxHeaderBytes) {
+    return length;
+  }
+  // A line that starts with a blank continues the field before it (obsolete folding).
+  if ((line.starts_with(' ') || line.starts_with('\t')) && !request.headers_.empty()) {
+    const std::string_view more = Trimmed(line);
+    if (!more.empty()) {
+      std::string& value = request.headers_.back().second;
+      value += value.empty() ? "" : " ";
+      value += more;
+    }
+    return length;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) {
+    return length;  // the blank line that ends the head, or a line that is not a field
+  }
+  const std::string_view name = Trimmed(line.substr(0, colon));
+  if (!name.empty()) {
+    request.headers_.emplace_back(std::string(name), std::string(Trimmed(line.substr(colon + 1))));
+  }
   return length;
 }
 

@@ -15,9 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -54,6 +57,13 @@ public:
   std::string Text() const;
   std::span<const std::uint8_t> Bytes() const;
   std::uint64_t DownloadedBytes() const { return downloadedBytes_; }
+  // The header fields of the last response (the one after any redirect), in the order they
+  // came, names as the server wrote them and values without the blanks around them; empty
+  // before any arrive and for file:// addresses.
+  using Header = std::pair<std::string, std::string>;
+  const std::vector<Header>& ResponseHeaders() const { return headers_; }
+  // The value of the first header field of that name, in any letter case; none when absent.
+  std::optional<std::string> ResponseHeader(std::string_view name) const;
   // The announced Content-Length; 0 while unknown (no headers yet, or a chunked reply).
   std::uint64_t TotalBytes() const { return totalBytes_; }
   // 0..1: DownloadedBytes / TotalBytes while running (0 when the size is unknown), 1 once done.
@@ -80,6 +90,7 @@ private:
   void End(std::string error);
   void SettleDownloadFile(std::string& error);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                         std::int64_t upNow);
 
@@ -106,6 +117,8 @@ private:
   std::string error_;
   int responseCode_ = 0;
   std::string body_;
+  std::vector<Header> headers_;
+  std::size_t headerBytes_ = 0;
   std::uint64_t downloadedBytes_ = 0;
   std::uint64_t totalBytes_ = 0;
 };

@@ -25,9 +25,7 @@ TweenAlpha* TweenAlpha::Begin(GameObject& object, float seconds, float target, T
   }
   tween->from = AlphaOf(object);
   tween->to = target;
-  tween->duration = seconds;
-  tween->curve = curve;
-  tween->Play();
+  tween->StartOnce(seconds, curve);
   return tween;
 }
 

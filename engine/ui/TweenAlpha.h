@@ -14,9 +14,9 @@ public:
   float to = 1;
 
   void Bind(Binder& binder) override;
-  // Starts (or restarts) an alpha tween on `object` from its current alpha to `target`;
-  // the object's existing TweenAlpha is reused. The returned tween lives as long as the
-  // object.
+  // Starts (or restarts) an alpha tween on `object` from its current alpha to `target`, once
+  // and without delay; the object's existing TweenAlpha is reused. The returned tween lives as
+  // long as the object.
   static TweenAlpha* Begin(GameObject& object, float seconds, float target, TweenCurve curve = TweenCurve::Linear);
 
   // The alpha the tween moves: the widget's, else the panel's; 1 when there is neither.

@@ -20,9 +20,7 @@ TweenPosition* TweenPosition::Begin(GameObject& object, float seconds, Vector3 t
   }
   tween->from = object.transform().localPosition;
   tween->to = target;
-  tween->duration = seconds;
-  tween->curve = curve;
-  tween->Play();
+  tween->StartOnce(seconds, curve);
   return tween;
 }
 

@@ -14,8 +14,8 @@ public:
 
   void Bind(Binder& binder) override;
   // Starts (or restarts) a position tween on `object` from its current local position to
-  // `target`; the object's existing TweenPosition is reused. The returned tween lives as
-  // long as the object.
+  // `target`, once and without delay; the object's existing TweenPosition is reused. The
+  // returned tween lives as long as the object.
   static TweenPosition* Begin(GameObject& object, float seconds, Vector3 target,
                               TweenCurve curve = TweenCurve::Linear);
 

@@ -20,9 +20,7 @@ TweenScale* TweenScale::Begin(GameObject& object, float seconds, Vector3 target,
   }
   tween->from = object.transform().localScale;
   tween->to = target;
-  tween->duration = seconds;
-  tween->curve = curve;
-  tween->Play();
+  tween->StartOnce(seconds, curve);
   return tween;
 }
 

@@ -13,9 +13,9 @@ public:
   Vector3 to{1, 1, 1};
 
   void Bind(Binder& binder) override;
-  // Starts (or restarts) a scale tween on `object` from its current scale to `target`;
-  // the object's existing TweenScale is reused. The returned tween lives as long as the
-  // object.
+  // Starts (or restarts) a scale tween on `object` from its current scale to `target`, once
+  // and without delay; the object's existing TweenScale is reused. The returned tween lives as
+  // long as the object.
   static TweenScale* Begin(GameObject& object, float seconds, Vector3 target,
                            TweenCurve curve = TweenCurve::Linear);
 

@@ -53,6 +53,15 @@ void UITweener::Play()
   SetEnabled(true);
 }
 
+void UITweener::StartOnce(float seconds, TweenCurve shape)
+{
+  duration = seconds;
+  curve = shape;
+  style = Style::Once;
+  delay = 0;
+  Play();
+}
+
 void UITweener::ResetToBeginning()
 {
   elapsed_ = 0;

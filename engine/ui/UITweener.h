@@ -55,6 +55,8 @@ public:
   static std::optional<Style> StyleFromName(std::string_view name);
 
 protected:
+  // What every Begin does once it has set from and to: once, at once, over `seconds`.
+  void StartOnce(float seconds, TweenCurve shape);
   // Applies the eased factor (may leave [0, 1] for overshooting curves).
   virtual void Apply(float eased) = 0;
 

@@ -16,6 +16,7 @@
 #include "game/net/ConnectPanel.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
+#include "game/net/ServerClock.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ engine::Task NetWorkManager::ReceiveHttp(std::shared_ptr<engine::WebRequest> req
 {
   const Wanted ownHandlers = [binding](const Registration& r) { return binding.Holds(r); };
   co_await engine::WaitFor(request);
+  // Before the handlers: what they compare with the server's time stamps is then the
+  // server's clock of this very reply.
+  ServerClock::Follow(*request);
   const std::string url = request->Url();
   if (!request->Error().empty()) {
     // Written before the handlers run: an engine-level failure of a handler leaves

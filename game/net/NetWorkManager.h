@@ -23,6 +23,9 @@
 // fields also become secrets of the process log, so no later line shows them either. A
 // failed request writes its error line whatever the switch says.
 //
+// Every reply that carries the server's time (ServerClock) sets the game clock's offsets to
+// it before its handlers run.
+//
 // Requests need the engine's HTTP client (engine::Engine::SetHttp); without it SendHttp
 // throws EngineError, and the registrations it took belong to that request, which never
 // answers. The channel adds no time-out of its own. Main thread only.

@@ -7,8 +7,12 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
 #include "game/content/LanguageLabel.h"
+#include "game/core/ChangeRenderQueue.h"
+#include "game/core/ChangeRenderQueueAll.h"
 #include "game/core/GameControl.h"
 #include "game/core/ScreenFade.h"
+#include "game/core/UI2DSequence.h"
+#include "game/core/UIAudio.h"
 #include "game/net/ConnectPanel.h"
 #include "game/screens/GameUIMessageBox.h"
 #include "game/screens/One_Item.h"
@@ -74,4 +78,8 @@ void RegisterGameComponents()
   registry.Register<GameUILogin>("GameUILogin");
   registry.Register<LoginSceneUI>("LoginSceneUI");
   registry.Register<SDKMaskManager>("SDKMaskManager");
+  registry.Register<UIAudio>("UIAudio");
+  registry.Register<UI2DSequence>("UI2DSequence");
+  registry.Register<ChangeRenderQueue>("ChangeRenderQueue");
+  registry.Register<ChangeRenderQueueAll>("ChangeRenderQueueAll");
 }

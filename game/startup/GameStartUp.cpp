@@ -4,6 +4,7 @@
 
 #include "game/content/DownloadManager.h"
 #include "game/content/XmlManager.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameControl.h"
 #include "game/core/GameText.h"
 #include "game/core/StartUpReport.h"
@@ -26,6 +27,11 @@ void GameStartUp::Install()
             }
           },
       .paused = [] { MainCityLink::ApplicationPaused(); },
+  };
+  AudioManager::releaseBundle = [](const std::string& name) {
+    if (DownloadManager* downloads = DownloadManager::instance()) {
+      downloads->Clear(name, false);
+    }
   };
   GameText::SetLookup([](int id) { return XmlManager::GetValue(XmlManager::XmlType::language, id, "name"); });
   GameText::SetHeadSink([](const std::string& text, bool same) {

@@ -115,6 +115,7 @@ void GameService::Register(Router& router)
   for (const auto& [path, handler] : routes) {
     router.Add(Router::kPost, path, [this, handler](const Request& request) { return (this->*handler)(request.form); });
   }
+  router.AddReplyHeader(std::string(kGameTimeHeader), [this] { return std::to_string(context_.clock.NowMillis()); });
 }
 
 std::int64_t GameService::Now() const

@@ -5,8 +5,9 @@
 // The rules are written down in server/RULES.md. Every handler checks the common fields
 // accountId and session first; refusals are RequestErrors (see GameErrorCode.h). Random
 // choices come from generators seeded by `seed`, the player and the event, so a given seed
-// replays the same journeys. Safe from several HTTP workers at a time (every unit of work
-// is one database transaction).
+// replays the same journeys. Every reply carries the game clock (kGameTimeHeader: epoch
+// milliseconds of the scaled clock), which the client's clock follows. Safe from several HTTP
+// workers at a time (every unit of work is one database transaction).
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -25,6 +26,7 @@ class Form;
 class GameService : public Service {
 public:
   static constexpr std::uint64_t kDefaultSeed = 0x6c756d6f;
+  static constexpr std::string_view kGameTimeHeader = "X-Lumo-Game-Time";
 
   explicit GameService(const ServiceContext& context, std::uint64_t seed = kDefaultSeed);
   void Register(Router& router) override;

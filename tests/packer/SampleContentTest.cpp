@@ -216,6 +216,18 @@ TEST(SampleAssetsTest, PackagedAssetsShipResourcesLanguagesAndBundles)
   EXPECT_TRUE(std::filesystem::exists(dir / "Resources/scenes/Start.json"));
   EXPECT_FALSE(std::filesystem::exists(dir / "Resources/tables"));
   EXPECT_FALSE(std::filesystem::exists(dir / "Resources/bundles"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Resources/sounds")) << "the recipes become clips";
+
+  std::set<std::string> clips;
+  for (const auto& file : PackFiles::FilesIn(dir / "Resources/AudioData")) {
+    clips.insert(file.filename().string());
+  }
+  EXPECT_EQ(clips, (std::set<std::string>{"Audio_UI_None.wav", "Audio_UI_Click.wav", "Audio_UI_GetGold.wav",
+                                          "Audio_UI_Dig.wav", "Audio_UI_GetGlass.wav", "Audio_UI_NewMail.wav",
+                                          "Audio_UI_OpenUI.wav", "Audio_UI_Swing.wav", "Audio_UI_Close.wav",
+                                          "bgm01.wav"}))
+      << "a clip for every UI sound type and the main city's music";
+  EXPECT_EQ(result.soundClips, 10u);
 
   std::set<std::string> xml;
   for (const auto& file : PackFiles::FilesIn(dir / "XML")) {

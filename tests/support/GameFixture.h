@@ -12,6 +12,7 @@
 #include "engine/io/Resources.h"
 #include "game/city/GameCity.h"
 #include "game/content/XmlManager.h"
+#include "game/core/AudioManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameData.h"
 #include "game/core/TimeManager.h"
@@ -58,6 +59,7 @@ public:
     LogoPanel::ResetRequests();
     NetData::Reset();
     TimeManager::ResetClock();
+    AudioManager::AudioOpen = true;
   }
 
   std::filesystem::path AnalyticsFile() const { return dir / "data" / "analytics.jsonl"; }

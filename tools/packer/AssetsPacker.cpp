@@ -6,6 +6,8 @@
 #include "tools/packer/BundleSource.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
+#include "tools/packer/SoundRecipe.h"
+#include "tools/packer/SoundSynthesizer.h"
 #include "tools/packer/TableSource.h"
 
 namespace packer {
@@ -53,6 +55,16 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
     TableSource::LoadFile(file);
   }
   BundleSource::Load(bundlesDir);
+  std::vector<SoundRecipe> sounds;
+  if (const auto soundsDir = dataDir / std::string(kSoundsFolder); std::filesystem::is_directory(soundsDir)) {
+    for (const auto& file : PackFiles::FilesIn(soundsDir)) {
+      if (file.extension() == ".json") {
+        sounds.push_back(SoundRecipe::Load(file));
+      } else if (!file.filename().string().starts_with(".")) {
+        throw PackError(file, "a sound source is a .json recipe");
+      }
+    }
+  }
   for (std::string_view name : kTopFiles) {
     if (!std::filesystem::is_regular_file(dataDir / std::string(name))) {
       throw PackError(dataDir / std::string(name), "missing");
@@ -65,7 +77,8 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
   }
   for (const auto& folder : PackFiles::FoldersIn(dataDir)) {
     const std::string name = folder.filename().string();
-    if (name == kTablesFolder || name == kBundlesFolder || name == ArtPacker::kArtFolder || name.starts_with(".")) {
+    if (name == kTablesFolder || name == kBundlesFolder || name == ArtPacker::kArtFolder || name == kSoundsFolder ||
+        name.starts_with(".")) {
       continue;
     }
     result.resourceFiles += CopyTree(folder, outDir / std::string(kResourcesFolder) / name);
@@ -78,6 +91,11 @@ AssetsPackResult AssetsPacker::Pack(const std::filesystem::path& dataDir, const 
       result.placeholders.push_back(atlas.resourcePath + ": " + name);
     }
   }
+  for (const auto& sound : sounds) {
+    PackFiles::Write(outDir / std::string(kResourcesFolder) / std::string(kAudioFolder) / (sound.name + ".wav"),
+                     SoundSynthesizer::Wav(sound));
+  }
+  result.soundClips = sounds.size();
   for (const auto& file : languageFiles) {
     PackFiles::Copy(file, outDir / std::string(kXmlFolder) / file.filename());
   }

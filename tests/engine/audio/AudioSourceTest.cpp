@@ -9,23 +9,15 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
+#include "support/WavFile.h"
 
 namespace {
 
 using Kind = engine::NullAudioDevice::Event::Kind;
 
-// Half a second of silence at 8000 frames a second, 8 bits mono.
 std::shared_ptr<const engine::AudioClip> Tone(const std::string& name)
 {
-  std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                    1,   0,   1,   0,   0x40, 0x1f, 0, 0, 0x40, 0x1f, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a',
-                                    0xa0, 0x0f, 0, 0};
-  file.resize(file.size() + 4000, 0x80);
-  const auto size = static_cast<std::uint32_t>(file.size() - 8);
-  for (int i = 0; i < 4; ++i) {
-    file[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
-  }
-  return engine::AudioClip::FromWav(name, std::move(file));
+  return engine::AudioClip::FromWav(name, lumo::test::SilentWav(0.5));
 }
 
 struct AudioSourceTest : ::testing::Test, lumo::test::EngineFixture {
@@ -42,6 +34,8 @@ struct AudioSourceTest : ::testing::Test, lumo::test::EngineFixture {
 
 TEST_F(AudioSourceTest, TheNullDeviceHearsPlaysVolumesAndStopsAndAClipWithoutLoopEndsAfterItsLength)
 {
+  std::vector<std::string> told;
+  Device().SetListener([&](const engine::NullAudioDevice::Event& event) { told.push_back(event.clip); });
   engine::AudioSource* once = Source(false);
   once->SetVolume(0.5f);
   once->Play();
@@ -71,6 +65,8 @@ TEST_F(AudioSourceTest, TheNullDeviceHearsPlaysVolumesAndStopsAndAClipWithoutLoo
   EXPECT_EQ(Device().Journal()[1].loop, true);
   EXPECT_EQ(Device().Journal()[2].volume, 0.25f);
   EXPECT_EQ(Device().Played(), (std::vector<std::string>{"tone", "tone"}));
+  EXPECT_EQ(told.size(), 4u) << "the listener hears every entry";
+  Device().SetListener(nullptr);  // `told` goes before the world's sources stop
 }
 
 TEST_F(AudioSourceTest, SwitchingOffOrDestroyingASourceStopsItsVoice)

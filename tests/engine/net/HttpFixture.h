@@ -77,6 +77,16 @@ protected:
       res.set_content("status " + req.matches[1].str(), "text/plain");
     });
     s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    s.Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Lumo-Game-Time", " 1700000000123 ");
+      res.set_header("x-twice", "first");
+      res.set_header("X-Twice", "second");
+      res.set_content("{}", "application/json");
+    });
+    s.Get("/hop", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Hop", "1");
+      res.set_redirect("/headers");
+    });
     s.Get("/bom", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("\xEF\xBB\xBF{\"a\":1}", "application/json");
     });

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/EngineError.h"
@@ -52,6 +53,19 @@ TEST_F(WebRequestTest, FollowsRedirectsAndDropsAByteOrderMarkFromText)
   const auto marked = Run(WebRequest::Get(Url("/bom")));
   EXPECT_EQ(marked->Text(), "{\"a\":1}");
   EXPECT_EQ(marked->Bytes().size(), 10u) << "Bytes() keeps the body as it came";
+}
+
+TEST_F(WebRequestTest, ReplyHeadersAreTheLastResponsesFoundInAnyLetterCase)
+{
+  const auto request = Run(WebRequest::Get(Url("/hop")));
+  ASSERT_EQ(request->Error(), "");
+  EXPECT_EQ(request->ResponseHeader("x-lumo-game-time"), "1700000000123") << "blanks around the value go";
+  EXPECT_EQ(request->ResponseHeader("X-TWICE"), "first") << "the first of two";
+  EXPECT_EQ(request->ResponseHeader("X-Hop"), std::nullopt) << "the redirect's headers are not the reply's";
+  EXPECT_EQ(request->ResponseHeader("Content-Type"), "application/json");
+  const auto& headers = request->ResponseHeaders();
+  EXPECT_TRUE(std::any_of(headers.begin(), headers.end(), [](const auto& h) { return h.first == "X-Twice"; }))
+      << "names as the server wrote them";
 }
 
 TEST_F(WebRequestTest, PostSendsTheFieldsInOrderUrlEncoded)

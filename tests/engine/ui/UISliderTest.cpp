@@ -10,6 +10,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/core/Template.h"
 #include "engine/input/TouchInput.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/UISlider.h"
 #include "support/UiWorld.h"
 
@@ -74,6 +75,7 @@ TEST_F(UISliderTest, DraggingTheThumbFollowsTheTouchAlongTheTrackWithinZeroToOne
 {
   EXPECT_EQ(ThumbX(), 0) << "placed at the template's value at start";
   EXPECT_EQ(Fill()->width, 100);
+  EXPECT_EQ(engine::TextRenderer::Describe(*window)[1], "  Music <:> [slider 50%]") << "the text back end shows it";
 
   engine::TouchInput& touches = engine.Touches();
   touches.PointerDown(0, {640, 360});  // on the thumb, which covers the track's middle

@@ -8,6 +8,7 @@
 #include "engine/canvas/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "support/EngineFixture.h"
@@ -52,6 +53,7 @@ TEST_F(UITextureTest, LoadsItsPngOnceForEveryWidgetAndTakesItsSize)
   EXPECT_EQ(first->MainTexture(), second->MainTexture()) << "one shared copy";
   EXPECT_EQ(first->MainTexture()->Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 255, 4, 5, 6, 255}));
   EXPECT_EQ(first->Size(), (engine::Vector2{2, 1}));
+  EXPECT_EQ(engine::TextRenderer::Describe(first->gameObject())[0], "Picture <texture Texture/Dot>");
   first->height = 30;
   EXPECT_EQ(first->Size(), (engine::Vector2{2, 30})) << "a set side wins";
 

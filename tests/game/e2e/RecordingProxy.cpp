@@ -3,6 +3,15 @@
 namespace lumo::test {
 namespace {
 
+std::string Lower(std::string_view text)
+{
+  std::string lower(text);
+  for (char& c : lower) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return lower;
+}
+
 int HexDigit(char c)
 {
   if (c >= '0' && c <= '9') {
@@ -57,6 +66,16 @@ std::string RecordedRequest::Field(std::string_view name) const
   for (const auto& field : fields) {
     if (field.first == name) {
       return field.second;
+    }
+  }
+  return {};
+}
+
+std::string RecordedRequest::ReplyHeader(std::string_view name) const
+{
+  for (const auto& [field, value] : replyHeaders) {
+    if (Lower(field) == Lower(name)) {
+      return value;
     }
   }
   return {};
@@ -136,10 +155,21 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
     requests_[index].status = 502;
     return;
   }
+  // Passed on as a proxy does: all but what describes this hop and the body it rewrites.
+  std::vector<std::pair<std::string, std::string>> passed;
+  for (const auto& [name, value] : result->headers) {
+    const std::string lower = Lower(name);
+    if (lower != "content-length" && lower != "content-type" && lower != "transfer-encoding" &&
+        lower != "connection" && lower != "keep-alive") {
+      passed.emplace_back(name, value);
+      response.set_header(name, value);
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     requests_[index].status = result->status;
     requests_[index].reply = result->body;
+    requests_[index].replyHeaders = std::move(passed);
   }
   std::string body = result->body;
   const std::string replyType = result->get_header_value("Content-Type");

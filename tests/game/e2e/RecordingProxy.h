@@ -22,10 +22,13 @@ struct RecordedRequest {
   std::vector<std::pair<std::string, std::string>> fields;  // query, then form body, decoded
   int status = 0;     // the back end's answer, once it came (0 before, 502 when none)
   std::string reply;  // its body, as the back end sent it
+  std::vector<std::pair<std::string, std::string>> replyHeaders;  // the back end's, as passed on
 
   std::vector<std::string> FieldNames() const;
   // The first field of that name, or empty.
   std::string Field(std::string_view name) const;
+  // The first reply header of that name (any letter case), or empty.
+  std::string ReplyHeader(std::string_view name) const;
 };
 
 class RecordingProxy {
