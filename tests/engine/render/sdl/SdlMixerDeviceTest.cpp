@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/LogCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/io/Resources.h"
 #include "engine/render/sdl/SdlMixerDevice.h"
 #include "support/WindowWorld.h"
 
@@ -95,6 +98,24 @@ TEST(SdlMixerDeviceTest, MoreVoicesThanChannelsOpenMoreChannels)
   for (std::uint64_t voice = 1; voice <= static_cast<std::uint64_t>(first) + 4; ++voice) {
     EXPECT_TRUE(mixer.IsPlaying(voice)) << voice;
   }
+}
+
+TEST(SdlMixerDeviceTest, EverySoundOfTheGamePlays)
+{
+  // The clips the packer synthesised into the build's packaged assets.
+  engine::Resources::ClearFolders();
+  engine::Resources::AddFolder(std::filesystem::path(LUMO_BINARY_DIR) / "assets" / "Resources");
+  const auto clips = engine::AudioClip::LoadFolder("AudioData");
+  engine::Resources::ClearFolders();
+  ASSERT_GE(clips.size(), 10u) << "the nine UI sounds and the music";
+  engine::SdlMixerDevice mixer("dummy");
+  base::LogCapture log;
+  std::uint64_t voice = 0;
+  for (const auto& clip : clips) {
+    mixer.Play(++voice, clip, false, 1);
+    EXPECT_TRUE(mixer.IsPlaying(voice)) << clip->Name();
+  }
+  EXPECT_FALSE(log.Contains("cannot be played"));
 }
 
 struct SoundlessWindowTest : ::testing::Test, lumo::test::UiWorld {};
