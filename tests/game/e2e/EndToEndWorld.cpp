@@ -87,9 +87,10 @@ EndToEndWorld::~EndToEndWorld()
   ResetStatics();
 }
 
-void EndToEndWorld::StartClient(const std::vector<std::string>& settings)
+void EndToEndWorld::StartClient(const std::vector<std::string>& settings, bool window)
 {
   ClientOptions options;
+  options.window = window;
   options.server = proxy_->BaseUrl();
   options.data = ClientData();
   options.assets = SampleContent() / "packaged";

@@ -36,8 +36,9 @@ public:
   // The published sample content (shared by every test of the process; read only).
   static const std::filesystem::path& SampleContent();
 
-  // Makes the client with `settings` (NAME=VALUE) after the SDK key, and loads its start scene.
-  void StartClient(const std::vector<std::string>& settings = {});
+  // Makes the client with `settings` (NAME=VALUE) after the SDK key, and loads its start scene;
+  // with `window`, the client draws in a window (see window.videoDriver for tests).
+  void StartClient(const std::vector<std::string>& settings = {}, bool window = false);
   ClientApp& Client() { return *client_; }
   engine::Engine& Engine() { return client_->Engine(); }
 

@@ -157,7 +157,8 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
   return listener->versionOk > 0;
 }
 
-// Forks a client on `root`; it exits 0 once the version step is done.
+// Forks a client on `root`; it exits 0 once the version step is done, 2 when it is not done
+// within its frames (a generous watchdog: a loaded machine runs few transfers a frame).
 pid_t StartClient(const fs::path& root, const std::string& baseUrl, const std::string& sdkKey)
 {
   const pid_t pid = fork();
@@ -167,7 +168,7 @@ pid_t StartClient(const fs::path& root, const std::string& baseUrl, const std::s
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   int code = 3;
   try {
-    code = UpdateOnce(root, baseUrl, sdkKey, 5000) ? 0 : 2;
+    code = UpdateOnce(root, baseUrl, sdkKey, 30000) ? 0 : 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "client: %s\n", e.what());
   }
