@@ -19,6 +19,7 @@
 #include "engine/net/RequestWait.h"
 #include "engine/task/Wait.h"
 #include "game/content/DownloadData.h"
+#include "game/content/SignedContent.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameText.h"
@@ -252,14 +253,17 @@ engine::Task XmlManager::CheckTable()
     const ForceLoginServerEnum mode = Config::Instance().forceLoginServerEnum();
     if (mode == ForceLoginServerEnum::ForceLoginServerEnumChinaTest ||
         mode == ForceLoginServerEnum::ForceLoginServerEnumThtWindow) {
-      auto request = engine::WebRequest::Get(DownloadData::DownServer + "/XML/Version");
-      co_await engine::Send(request);
-      if (request->Error().empty()) {
-        NetData::table_version_id = std::string(content::WithoutEditorMarks(request->Text()));
+      SignedContent::Fetched file;
+      co_await SignedContent::Fetch(DownloadData::DownServer + "/XML/Version", file);
+      if (file.error.empty()) {
+        NetData::table_version_id = std::string(content::WithoutEditorMarks(file.text));
         Debuger::Log("tableVersion : " + NetData::table_version_id);
       } else {
         NetData::table_version_id = SaveManager::LoadString(kVersionKey);
-        Debuger::LogError("没有找到版本更新文件！ " + request->Error());
+        if (file.refused) {
+          SignedContent::TellPlayerOnce();
+        }
+        Debuger::LogError("没有找到版本更新文件！ " + file.error);
       }
     }
     const std::string id = NetData::table_version_id;

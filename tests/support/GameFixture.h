@@ -11,6 +11,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "game/city/GameCity.h"
+#include "game/content/SignedContent.h"
 #include "game/content/XmlManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameData.h"
@@ -58,6 +59,7 @@ public:
     LogoPanel::ResetRequests();
     NetData::Reset();
     TimeManager::ResetClock();
+    SignedContent::ResetForTests();
   }
 
   std::filesystem::path AnalyticsFile() const { return dir / "data" / "analytics.jsonl"; }

@@ -1,0 +1,45 @@
+#pragma once
+// The content lists the client trusts. With the build setting update.publicKey (the public
+// half of the publishing tool's signing key; none by default) every list the update reads (the
+// "Version" and "Update" lists, the table version file) counts only with the detached
+// signature beside it (list + ".sig") valid for its exact bytes; a list without one, or with
+// a wrong one, is treated like a failed download of that list. Without a key nothing is
+// checked and every list is read as fetched. A key setting that is no key refuses every list:
+// a build with a broken key must never take content for signed. Main thread only; nothing
+// here throws for what the server sends.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/task/Task.h"
+
+class SignedContent {
+public:
+  static constexpr const char* kKeySetting = "update.publicKey";
+  // Shown once per process when a list is refused for its signature.
+  static constexpr const char* kRefusedTip = "更新文件校验失败，正在重新获取";
+
+  struct Fetched {
+    std::string text;   // the list, when error is empty
+    std::string error;  // why it cannot be read: the download's error or the refusal
+    bool refused = false;  // fetched, but its signature is missing or wrong
+  };
+
+  // Whether the build sets a key, so that lists must be signed.
+  static bool Required();
+
+  // Fetches `url`, and when required url + ".sig", and checks them; `out` tells the outcome.
+  static engine::Task Fetch(std::string url, Fetched& out);
+
+  // None when `list` may be read with this signature text (none: no signature file), else why
+  // not. Without a key every list may be read.
+  static std::optional<std::string> Refusal(std::string_view list, const std::optional<std::string>& signature);
+
+  // Shows the refusal in the message box, once per process (as soon as the box exists): the
+  // update keeps trying, and the player is told why it waits.
+  static void TellPlayerOnce();
+  static void ResetForTests() { told_ = false; }
+
+private:
+  static inline bool told_ = false;
+};
