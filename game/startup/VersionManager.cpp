@@ -43,6 +43,7 @@
 #include "game/net/ServerConfig.h"
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/net/QuorHttpRequest.h"
+#include "game/startup/ContentRollback.h"
 #include "game/startup/Logo.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/SDKManager.h"
@@ -67,6 +68,8 @@ std::string FirstTwo(const std::string& version)
 {
   return version.substr(0, version.find('.', version.find('.') + 1) + 1);
 }
+
+double NowUtcSeconds() { return engine::Engine::Require().GetClock().UtcMilliseconds() / 1000.0; }
 
 std::uintmax_t FilesystemFreeSpace(const std::filesystem::path& folder)
 {
@@ -119,6 +122,7 @@ void VersionManager::Init()
 
 void VersionManager::LoadVersion()
 {
+  ContentRollback::AtStart(NowUtcSeconds());
   GameData::version = SaveManager::LoadString(VN);
   bool older = GameData::version.empty();
   if (!older) {
@@ -289,6 +293,12 @@ void VersionManager::VersionReceive(const EventArgs& objs)
     // installed version stays, and the start goes on with it.
     Debuger::LogError("the version reply names " + newVersion + ", older than the installed " + GameData::version +
                       ": refused, " + GameData::version + " stays");
+    newVersion = GameData::version;
+    newCacheVersion = GameData::cacheVersion;
+  }
+  if (newVersion != GameData::version && ContentRollback::Refuses(newVersion, NowUtcSeconds())) {
+    Debuger::LogError("the version reply names " + newVersion + ", which this device rolled back: " +
+                      GameData::version + " stays until a day has passed or a newer version is published");
     newVersion = GameData::version;
     newCacheVersion = GameData::cacheVersion;
   }
@@ -602,6 +612,7 @@ void VersionManager::AnalysisUpdateLog(const std::string& text)
 void VersionManager::Record(const UpdateData& entry)
 {
   if (entry.name != "Xml") {
+    ContentRollback::RememberInt(entry.name);
     SaveManager::Save(entry.name, entry.version);
     return;
   }
@@ -613,6 +624,8 @@ void VersionManager::Record(const UpdateData& entry)
     const content::AssetBundleReader bundle(
         std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()), entry.name);
     for (const content::BundleAsset& asset : bundle.Assets()) {
+      ContentRollback::RememberString(asset.name + DownloadData::XML);
+      ContentRollback::RememberInt(asset.name);
       SaveManager::Save(asset.name + DownloadData::XML, asset.Text());
       SaveManager::Save(asset.name, entry.version);
     }
@@ -669,6 +682,9 @@ engine::Task VersionManager::DownloadUpdate()
 
 void VersionManager::UpdateComplete()
 {
+  if (newVersion != GameData::version) {
+    ContentRollback::Committed(GameData::version, newVersion);
+  }
   SaveVersion(newVersion);
   // Started here, not awaited: the start-up gate waits for it.
   DownloadManager::instance()->DownloadBundleManifest();

@@ -11,7 +11,8 @@
 // time, up to kMaxRetryDelay. A version reply that is not JSON or lacks members is treated
 // like a failed request. With the build's content key (SignedContent) a list without a
 // valid signature counts as a failed download, and a version reply older than the installed
-// version is refused: the installed version stays. Before the update downloads, its size is compared with the free
+// version is refused: the installed version stays. A new version stays revocable until it has
+// reached the login panel once (ContentRollback). Before the update downloads, its size is compared with the free
 // disk space; a shortfall is shown to the player once and the update waits for space.
 //
 // The stored "type" changes only in LoadVersion (package upgrade) and UpdateComplete, so an
