@@ -60,15 +60,21 @@ bool ContentRollback::AtStart(double nowUtcSeconds)
   if (pending.empty()) {
     return false;
   }
-  const int starts = SaveManager::LoadInt(kStartsKey);
-  if (starts >= kFailedStartsLimit) {
-    RollBack(pending, nowUtcSeconds);
-    return true;
+  if (SaveManager::LoadInt(kStartsKey) < kFailedStartsLimit) {
+    return false;
   }
-  SaveManager::Save(kStartsKey, starts + 1);
+  RollBack(pending, nowUtcSeconds);
+  return true;
+}
+
+void ContentRollback::CountStart()
+{
+  if (SaveManager::LoadString(kPendingKey).empty()) {
+    return;
+  }
+  SaveManager::Save(kStartsKey, SaveManager::LoadInt(kStartsKey) + 1);
   // Written through now: a crash a moment later must still count this start.
   SaveManager::Flush();
-  return false;
 }
 
 void ContentRollback::RememberInt(std::string_view key) { Remember(key, true); }
@@ -99,7 +105,8 @@ void ContentRollback::Committed(const std::string& previousVersion, const std::s
   }
   SavePrevious(previous);
   SaveManager::Save(kPendingKey, version);
-  SaveManager::Save(kStartsKey, 1);
+  // This start is counted with the others once its version step is done.
+  SaveManager::Save(kStartsKey, 0);
   SaveManager::Flush();
 }
 

@@ -2,9 +2,11 @@
 // The way back from content that breaks the start. An update that stores a new content
 // version keeps, in the preference store, what it changed: the installed version before it
 // and the value each bundle key had. The new version is pending until it has reached the
-// login panel once; every start counts against it (the updating one included), so when two
-// starts in a row end before the login panel (a crash, a fatal error, a start that never
-// gets there), the next start puts the kept values back, logs it, tells the analytics client
+// login panel once. Every start that has got through the version step on it counts against
+// it (the updating one included; a start ended during the version step, as a player's or the
+// system's kill mostly is, used none of it), so when two starts in a row end after the
+// version step and before the login panel (a crash, a fatal error, a start that never gets
+// there), the next start puts the kept values back, logs it, tells the analytics client
 // and refuses that version in version replies for a day, or until a newer one is published.
 // The bundles of the kept version are still in the bundle cache (entries are by URL and
 // version), so the start goes on with nothing to fetch. Main thread only; state lives in the
@@ -25,8 +27,10 @@ public:
   static constexpr const char* kRefusedAtKey = "rollback.refusedAt";
 
   // At the start, before the installed version is read: rolls a pending version back after
-  // kFailedStartsLimit starts, else counts this start. True when it rolled back.
+  // kFailedStartsLimit counted starts. True when it rolled back.
   static bool AtStart(double nowUtcSeconds);
+  // The version step is done: this start runs on the pending version (if any) from now on.
+  static void CountStart();
 
   // Before the update stores a bundle key (an int) or a table text (a string): its value
   // from before the update is kept, the first time only.

@@ -693,6 +693,7 @@ void VersionManager::UpdateComplete()
 
 void VersionManager::CheckComplete()
 {
+  ContentRollback::CountStart();
   SetState(100);
   engine::AnalyticsClient::Current().OnEvent("versionUpdateComplete");
   engine::AnalyticsClient::Current().SetAppVersion(newVersion);

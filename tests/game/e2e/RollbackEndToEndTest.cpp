@@ -1,22 +1,26 @@
 // A published version that makes the start fail is rolled back: the sample content with a
 // version 1.9.1 published on top of it, whose changed template bundle the start does not
 // survive (modelled here by ending the client like a crash once its version step has run on
-// 1.9.1, before the login panel). After two such starts the next one goes back to 1.9.0,
+// 1.9.1, before the login panel: no template of an update is built before the login panel in
+// this client, so the crash is the test's). After two such starts the next one goes back to 1.9.0,
 // says so in the log and the analytics, reaches the login panel on the previous content and
 // does not take 1.9.1 again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "EndToEndWorld.h"
 #include "base/LogCapture.h"
 #include "content_formats/AssetBundleWriter.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/io/PreferenceStore.h"
 #include "game/core/GameData.h"
 #include "game/core/SaveManager.h"
 #include "game/startup/ContentRollback.h"
+#include "game/startup/VersionManager.h"
 #include "support/TestSupport.h"
 #include "tools/publisher/NewVersionView.h"
 
@@ -45,6 +49,28 @@ void PublishBrokenVersion(const fs::path& content)
   ASSERT_TRUE(fs::exists(content / "1900001" / "Android" / "pet_sample.assetpk"));
 }
 
+class VersionOkCounter : public engine::Component {
+public:
+  void OnVersionOk(const EventArgs&) { ++count; }
+  int count = 0;
+};
+
+// Runs the client just started through its version step, and no further.
+::testing::AssertionResult ThroughTheVersionStep(EndToEndWorld& world)
+{
+  auto* counter = engine::GameObject::Create("VersionOkCounter")->AddComponent<VersionOkCounter>();
+  VersionManager::instance()->AddEvent(VersionManager::EVENT_VERSIONOK,
+                                       eventHandler::Bind(counter, &VersionOkCounter::OnVersionOk));
+  if (!world.RunUntil([&] { return counter->count > 0; })) {
+    return ::testing::AssertionFailure() << "the version step did not end";
+  }
+  const auto shown = EndToEndWorld::ShownPanels();
+  if (std::find(shown.begin(), shown.end(), "LoginPanel") != shown.end()) {
+    return ::testing::AssertionFailure() << "the login panel is up already";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(RollbackEndToEndTest, TwoFailedStartsOnANewVersionGoBackToThePreviousContent)
 {
   lumo::test::TempDir share;
@@ -53,15 +79,15 @@ TEST(RollbackEndToEndTest, TwoFailedStartsOnANewVersionGoBackToThePreviousConten
 
   // The start that updates to 1.9.1 and the one after both end before the login panel.
   world.StartClient();
-  ASSERT_TRUE(world.RunUntil([] { return SaveManager::LoadString("type") == "1.9.1"; })) << "the update";
+  ASSERT_TRUE(ThroughTheVersionStep(world)) << "the update";
+  EXPECT_EQ(SaveManager::LoadString("type"), "1.9.1");
   EXPECT_EQ(SaveManager::LoadString(ContentRollback::kPendingKey), "1.9.1");
   EXPECT_EQ(SaveManager::LoadInt("pet_sample"), 1900001);
-  std::size_t asks = world.Proxy().RequestsTo("/NextVersion.php").size();
   world.CrashAndRestartClient();
-  ASSERT_TRUE(world.RunUntil([&] { return world.Proxy().RequestsTo("/NextVersion.php").size() > asks; }));
+  ASSERT_TRUE(ThroughTheVersionStep(world));
   EXPECT_EQ(GameData::version, "1.9.1") << "the second start still runs on 1.9.1";
   EXPECT_FALSE(world.Log().Contains("back to 1.9.0"));
-  asks = world.Proxy().RequestsTo("/NextVersion.php").size();
+  const std::size_t asks = world.Proxy().RequestsTo("/NextVersion.php").size();
 
   // The third start goes back to 1.9.0 and gets to the login panel with it.
   world.CrashAndRestartClient();

@@ -20,6 +20,14 @@ struct ContentRollbackTest : ::testing::Test, lumo::test::GameFixture {
     SaveManager::Save("language.xml", "<tables of " + version + ">");
     ContentRollback::Committed(from, version);
     SaveManager::Save("type", version);
+    ContentRollback::CountStart();
+  }
+
+  // A later start that gets through its version step and no further.
+  void FailedStart()
+  {
+    EXPECT_FALSE(ContentRollback::AtStart(kNow));
+    ContentRollback::CountStart();
   }
 };
 
@@ -28,12 +36,13 @@ TEST_F(ContentRollbackTest, TwoStartsThatNeverConfirmRestoreTheVersionThatLastWo
   SaveManager::Save("type", "1.9.0");
   SaveManager::Save("pet_a", 1900000);
   Update("1.9.0", "1.9.1", "pet_a", 1900001);
-  // The updating start ends before the login panel; a second start too.
+  // The updating start ends before the login panel; a start killed during its version step
+  // does not count. The next start brings 1.9.2, changing another bundle and pet_a again,
+  // and ends before the login panel too; one more like it: back to 1.9.0.
   EXPECT_FALSE(ContentRollback::AtStart(kNow));
-  // Meanwhile 1.9.2 came, changing another bundle and pet_a again: still back to 1.9.0.
   Update("1.9.1", "1.9.2", "room", 1900002);
   Update("1.9.1", "1.9.2", "pet_a", 1900002);
-  EXPECT_FALSE(ContentRollback::AtStart(kNow));
+  FailedStart();
   EXPECT_TRUE(ContentRollback::AtStart(kNow));
 
   EXPECT_EQ(SaveManager::LoadString("type"), "1.9.0");
@@ -50,9 +59,9 @@ TEST_F(ContentRollbackTest, ReachingTheLoginPanelConfirmsTheNewVersion)
   SaveManager::Save("type", "1.9.0");
   Update("1.9.0", "1.9.1", "pet_a", 1900001);
   ContentRollback::Confirm();
-  EXPECT_FALSE(ContentRollback::AtStart(kNow));
-  EXPECT_FALSE(ContentRollback::AtStart(kNow));
-  EXPECT_FALSE(ContentRollback::AtStart(kNow));
+  FailedStart();
+  FailedStart();
+  FailedStart();
   EXPECT_EQ(SaveManager::LoadString("type"), "1.9.1");
   EXPECT_EQ(SaveManager::LoadInt("pet_a"), 1900001);
 }

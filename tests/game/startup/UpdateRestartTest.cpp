@@ -40,6 +40,7 @@
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/ContentRollback.h"
 #include "game/startup/GameStartUp.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/VersionManager.h"
@@ -154,7 +155,13 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
     loop.Http().Wait(std::chrono::milliseconds(2));
     loop.RunFrames(1);
   }
-  return listener->versionOk > 0;
+  if (listener->versionOk == 0) {
+    return false;
+  }
+  // The login panel is where a whole client goes next: the content is confirmed, as it would
+  // be there, so that these starts do not count as starts that failed on the new content.
+  ContentRollback::Confirm();
+  return true;
 }
 
 // Forks a client on `root`; it exits 0 once the version step is done.
