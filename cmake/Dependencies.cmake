@@ -12,6 +12,8 @@ find_package(CLI11 CONFIG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# Inflates the table archive in one call.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 if(LUMO_BENCH)
   find_package(benchmark REQUIRED)
   # Only the table load benchmark uses it, as the floor it is compared with.
