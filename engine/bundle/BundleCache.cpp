@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <openssl/evp.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "base/Log.h"
 #include "engine/core/Engine.h"
@@ -79,26 +79,28 @@ bool EndsWith(std::string_view text, std::string_view suffix)
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// zlib's CRC-32 of the whole file, as the bundle build writes it; none when unreadable.
+// The CRC-32 of the whole file (zlib's, as the bundle build and the publishing tool write it);
+// none when unreadable. libdeflate's CRC-32 is the same function, several times faster: the
+// check must not cost a large bundle a noticeable part of its download.
 std::optional<std::uint32_t> FileCrc(const std::filesystem::path& file)
 {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     return std::nullopt;
   }
-  uLong crc = crc32(0L, Z_NULL, 0);
-  std::vector<char> buffer(64 * 1024);
+  std::uint32_t crc = 0;
+  std::vector<char> buffer(1 << 20);
   while (in) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = in.gcount();
     if (got > 0) {
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
+      crc = libdeflate_crc32(crc, buffer.data(), static_cast<std::size_t>(got));
     }
   }
   if (in.bad()) {
     return std::nullopt;
   }
-  return static_cast<std::uint32_t>(crc);
+  return crc;
 }
 
 class CacheDownload final : public BundleCache::Download {
