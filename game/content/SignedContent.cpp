@@ -47,6 +47,17 @@ engine::Task SignedContent::Fetch(std::string url, Fetched& out)
     out.error = request->Error();
     co_return;
   }
+  // The exact bytes: a byte-order mark dropped by Text() would break the signature.
+  const auto bytes = request->Bytes();
+  co_await Check(url, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out);
+  if (out.error.empty()) {
+    out.text = request->Text();
+  }
+}
+
+engine::Task SignedContent::Check(std::string url, std::string_view bytes, Fetched& out)
+{
+  out = {};
   std::optional<std::string> signature;
   if (Required()) {
     auto signatureRequest = engine::WebRequest::Get(content::ContentKey::SignatureName(url));
@@ -60,15 +71,10 @@ engine::Task SignedContent::Fetch(std::string url, Fetched& out)
       co_return;
     }
   }
-  // The exact bytes: a byte-order mark dropped by Text() would break the signature.
-  const auto bytes = request->Bytes();
-  const std::string_view list(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (const auto refusal = Refusal(list, signature)) {
+  if (const auto refusal = Refusal(bytes, signature)) {
     out.error = *refusal;
     out.refused = true;
-    co_return;
   }
-  out.text = request->Text();
 }
 
 void SignedContent::TellPlayerOnce()

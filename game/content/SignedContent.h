@@ -1,9 +1,9 @@
 #pragma once
 // The content lists the client trusts. With the build setting update.publicKey (the public
 // half of the publishing tool's signing key; none by default) every list the update reads (the
-// "Version" and "Update" lists, the table version file) counts only with the detached
-// signature beside it (list + ".sig") valid for its exact bytes; a list without one, or with
-// a wrong one, is treated like a failed download of that list. Without a key nothing is
+// "Version" and "Update" lists, the table version file) and the table archive count only with
+// the detached signature beside them (file + ".sig") valid for their exact bytes; one without
+// it, or with a wrong one, is treated like a failed download of that file. Without a key nothing is
 // checked and every list is read as fetched. A key setting that is no key refuses every list:
 // a build with a broken key must never take content for signed. Main thread only; nothing
 // here throws for what the server sends.
@@ -30,6 +30,9 @@ public:
 
   // Fetches `url`, and when required url + ".sig", and checks them; `out` tells the outcome.
   static engine::Task Fetch(std::string url, Fetched& out);
+  // When required: fetches url + ".sig" and checks `bytes` (the file fetched from `url`)
+  // against it; `out.error` empty when they may be read (out.text is not set).
+  static engine::Task Check(std::string url, std::string_view bytes, Fetched& out);
 
   // None when `list` may be read with this signature text (none: no signature file), else why
   // not. Without a key every list may be read.

@@ -84,6 +84,12 @@ std::vector<std::byte> ReadArchive(const std::filesystem::path& file)
   return out;
 }
 
+std::string ReadArchiveText(const std::filesystem::path& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 void XmlManager::Init()
@@ -290,6 +296,20 @@ engine::Task XmlManager::CheckTable()
       if (!request->Error().empty()) {
         Debuger::LogError("没有找到版本更新文件！ " + request->Error() + " url: " + ForLog(url));
         continue;
+      }
+      if (SignedContent::Required()) {
+        SignedContent::Fetched check;
+        co_await SignedContent::Check(url, ReadArchiveText(archive), check);
+        if (!check.error.empty()) {
+          // Never parsed: the archive goes, and is fetched again like a failed download.
+          std::error_code removed;
+          std::filesystem::remove(archive, removed);
+          if (check.refused) {
+            SignedContent::TellPlayerOnce();
+          }
+          Debuger::LogError("table archive refused, " + check.error + ": " + ForLog(url));
+          continue;
+        }
       }
       isLoaded = false;
       // Texts stay available while the other tables are reloaded.

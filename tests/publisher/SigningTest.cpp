@@ -93,7 +93,7 @@ protected:
   const SigningKey key_ = SigningKey::Generate();
 };
 
-TEST_F(SignedPublicationTest, EveryListAndTheTableVersionFileGetASignatureOfTheirBytes)
+TEST_F(SignedPublicationTest, EveryListAndTheTableFilesGetASignatureOfTheirBytes)
 {
   Bundle("pkg_a", "package a");
   Bundle("base_big", std::string(300000, 'b'));
@@ -105,7 +105,8 @@ TEST_F(SignedPublicationTest, EveryListAndTheTableVersionFileGetASignatureOfThei
 
   const content::ContentKey publicKey = key_.PublicKey();
   for (const fs::path& list : {Folder(kBase) / "Version", Package(kBase) / "Version", Folder(kNew) / "Version",
-                               Folder(kNew) / "Update", Package(kNew) / "Version", share_ / "XML" / "Version"}) {
+                               Folder(kNew) / "Update", Package(kNew) / "Version", share_ / "XML" / "Version",
+                               share_ / "XML" / "7.zip"}) {
     EXPECT_TRUE(publicKey.Verify(lumo::test::ReadFile(list), Signature(list))) << list;
   }
   // The signature is of the exact bytes: one byte more and it no longer checks.
@@ -219,6 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                 const fs::path file = share / "XML" / "Version.sig";
                 fs::remove(file);
                 return file;
+              }},
+        Fault{"TableArchiveAltered", "1.9.0",
+              [](const fs::path& share) {
+                Replace(share / "XML" / "7.zip", "another archive");
+                return fs::path(share / "XML" / "7.zip.sig");
               }},
         Fault{"MissingTableArchive", "1.9.0",
               [](const fs::path& share) {

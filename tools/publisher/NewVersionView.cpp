@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "content_formats/EditorText.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/VersionList.h"
 #include "content_formats/VersionNumber.h"
@@ -173,10 +174,16 @@ void NewVersionView::Sign(const fs::path& file) const
 
 void NewVersionView::SignTableVersion(const SharePaths& paths) const
 {
-  // The packer writes the table version file; it is signed with the lists so that clients
-  // that check signatures accept the tables published with them.
-  if (signingKey_ && Exists(paths.TableVersionFile())) {
-    signingKey_->SignFile(paths.TableVersionFile());
+  // The packer writes the table version file and the archive; they are signed with the lists
+  // so that clients that check signatures accept the tables published with them.
+  if (!signingKey_ || !Exists(paths.TableVersionFile())) {
+    return;
+  }
+  signingKey_->SignFile(paths.TableVersionFile());
+  const fs::path archive =
+      paths.TableArchive(content::WithoutEditorMarks(AtomicFile::ReadText(paths.TableVersionFile())));
+  if (Exists(archive)) {
+    signingKey_->SignFile(archive);
   }
 }
 

@@ -93,7 +93,8 @@ public:
   const HashDictionary& UpdateHashDic() const { return updateHashDic_; }
 
   // With a key, every list written from now on gets its detached signature beside it (list +
-  // ".sig", over its exact bytes), and so does the share's table version file; without one, a
+  // ".sig", over its exact bytes), and so do the share's table version file and the table
+  // archive it names; without one, a
   // list written replaces its list and drops a signature left from before (it would not match).
   void UseSigningKey(SigningKey key) { signingKey_ = std::move(key); }
 

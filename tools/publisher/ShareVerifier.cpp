@@ -162,7 +162,9 @@ void ShareVerifier::CheckTables()
     const std::string id(content::WithoutEditorMarks(AtomicFile::ReadText(file)));
     if (!IsFile(paths_.TableArchive(id))) {
       Fail(paths_.TableArchive(id), "the table archive that " + file.filename().string() + " names is missing");
+      return;
     }
+    CheckSignature(paths_.TableArchive(id));
   } catch (const PublishError& error) {
     Fail(file, error.what());
   }

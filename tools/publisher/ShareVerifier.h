@@ -1,12 +1,12 @@
 #pragma once
 // Checks a published version on the share against its lists, as a client would meet it: its
 // "Version" list, its "Update" list and its package list (those present), every file they
-// list (where the client fetches it: the folder its entry names; a package bundle also in that
-// folder's package subfolder), each file's size
-// and CRC-32 (an entry with CRC 0, from an older tool, is reported as unchecked), and with a
-// public key the signature beside every list and beside the table version file. Each fault is
-// one Problem naming the file; a missing "Version" list is one too. Reads only; never throws
-// for what it finds (PublishError only for a bad version text).
+// list (where the client fetches it: the folder its entry names; a package bundle also in
+// that folder's package subfolder), each file's size and CRC-32 (an entry with CRC 0, from an
+// older tool, is reported as unchecked), the table archive the table version file names, and
+// with a public key the signature beside every list, the table version file and the archive.
+// Each fault is one Problem naming the file; a missing "Version" list is one too. Reads only;
+// never throws for what it finds (PublishError only for a bad version text).
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -299,7 +299,8 @@ TEST_F(XmlManagerTest, TestModeTakesAVersionFileWithALineEnd)
 }
 
 // With the build's content key the table version file counts only with its signature: one
-// without it is treated like a failed download (the stored id stays in use).
+// without it is treated like a failed download (the stored id stays in use). So does the
+// archive it names.
 TEST_F(XmlManagerTest, TestModeTakesTheVersionFileOnlyWithTheBuildsSignature)
 {
   Config::Instance().jsConfig.forceLoginServerEnum = ForceLoginServerEnum::ForceLoginServerEnumChinaTest;
@@ -320,10 +321,15 @@ TEST_F(XmlManagerTest, TestModeTakesTheVersionFileOnlyWithTheBuildsSignature)
   ASSERT_TRUE(RunUntil([&] { return listener->ready > 1; }));
   EXPECT_EQ(NetData::table_version_id, "v1") << "signed with another key";
 
+  // The archive it names counts only with its own signature: fetched, refused, fetched again.
   Server().Put("Version.sig", key.Sign("v3\n"));
   manager->Init();
-  ASSERT_TRUE(RunUntil([&] { return listener->ready > 2; }));
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("table archive refused, its signature is missing"); }));
+  EXPECT_EQ(listener->ready, 2);
   EXPECT_EQ(NetData::table_version_id, "v3");
+  EXPECT_EQ(SaveManager::LoadString(XmlManager::kVersionKey), "v1");
+  Server().Put("v3.zip.sig", key.Sign(Pack(entries)));
+  ASSERT_TRUE(RunUntil([&] { return listener->ready > 2; }));
   EXPECT_EQ(SaveManager::LoadString(XmlManager::kVersionKey), "v3");
 }
 
