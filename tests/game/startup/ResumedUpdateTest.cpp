@@ -167,6 +167,8 @@ struct ResumedUpdateTest : ::testing::TestWithParam<Mode>, lumo::test::GameFixtu
   }
   ~ResumedUpdateTest() override
   {
+    // The client's kept-alive connections go first, or the proxy waits for them to time out.
+    engine.SetHttp(nullptr);
     proxy.reset();
     backEnd.reset();
     server::ServerLog::SetStandardError(true);
