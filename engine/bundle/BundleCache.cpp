@@ -123,7 +123,7 @@ public:
       request_->Abort();
     }
     if (!settled_) {
-      DropPartial();
+      KeepOrDropPartial();
       RemoveQuietly(temporary_);
     }
     ReleaseEntry();
@@ -150,7 +150,7 @@ public:
     settled_ = true;
     error_ = std::string(kAborted);
     request_->Abort();
-    DropPartial();
+    KeepOrDropPartial();
     RemoveQuietly(temporary_);
     ReleaseEntry();
   }
@@ -236,6 +236,17 @@ private:
     if (resumable_ && !released_) {
       released_ = true;
       resuming.erase(entry_);
+    }
+  }
+
+  // A download stopped half way (a stalled one, say) leaves its bytes for the next fetch when
+  // the server vouched for them; the request kept them only then.
+  void KeepOrDropPartial() const
+  {
+    if (resumable_ && !request_->PartValidator().empty()) {
+      NoteValidator();
+    } else {
+      DropPartial();
     }
   }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ struct ServedFile {
   std::string etag = "\"v1\"";
   // The next reply sends this many body bytes, then drops the connection (0: no cut).
   std::size_t cutAfter = 0;
+  // The next reply sends this many body bytes, then waits until released and drops the
+  // connection (0: no wait).
+  std::size_t holdAfter = 0;
+  std::atomic<bool> released{false};
   bool ignoreRanges = false;
   // Honours a range whatever If-Range says (a broken server): a resume can then splice.
   bool ignoreIfRange = false;
@@ -67,9 +73,16 @@ struct BundleResumeTest : ::testing::Test, lumo::test::BundleServerFixture {
     }
     const std::string part = file.body.substr(from);
     const std::size_t cut = std::exchange(file.cutAfter, 0);
+    const std::size_t hold = std::exchange(file.holdAfter, 0);
     // Chunked, so that the loopback server adds no range handling of its own.
     response.set_chunked_content_provider(
-        "application/octet-stream", [this, part, cut](std::size_t offset, httplib::DataSink& sink) {
+        "application/octet-stream", [this, part, cut, hold](std::size_t offset, httplib::DataSink& sink) {
+          if (hold > 0 && offset >= hold) {
+            while (!file.released && !server.Stopping()) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return false;  // nobody reads this connection any more
+          }
           const std::size_t end = cut > 0 ? std::min(cut, part.size()) : part.size();
           if (offset >= end) {
             if (cut > 0) {
@@ -78,7 +91,10 @@ struct BundleResumeTest : ::testing::Test, lumo::test::BundleServerFixture {
             sink.done();
             return true;
           }
-          const std::size_t length = std::min<std::size_t>(end - offset, 16384);
+          std::size_t length = std::min<std::size_t>(end - offset, 16384);
+          if (hold > offset) {
+            length = std::min(length, hold - offset);
+          }
           {
             std::lock_guard sent(file.mutex);
             file.bytesSent += length;
@@ -233,6 +249,29 @@ TEST_F(BundleResumeTest, ARangeOfAFileWhoseTagChangedIsRefused)
   const auto fresh = Fetch();
   EXPECT_TRUE(fresh->Succeeded()) << fresh->Error();
   EXPECT_EQ(LastRange(), "");
+  EXPECT_TRUE(Cached() == file.body);
+}
+
+// A download stopped half way (the update's stall watch stops one) keeps what arrived, as
+// a broken one does, and the next fetch takes up from there.
+TEST_F(BundleResumeTest, AnAbortedDownloadLeavesItsBytesToResumeFrom)
+{
+  const std::size_t held = 65536;
+  file.holdAfter = held;
+  auto stopped = cache.Fetch(server.Url("/file"), 3, static_cast<std::int64_t>(file.body.size()),
+                             lumo::test::Crc(file.body));
+  ASSERT_TRUE(RunUntil([&] { return stopped->DownloadedBytes() >= static_cast<std::int64_t>(held); }));
+  stopped->Abort();
+  EXPECT_EQ(stopped->Error(), BundleCache::Download::kAborted);
+  file.released = true;
+  stopped.reset();
+  EXPECT_EQ(fs::file_size(Partial()), held);
+  TakeBytesSent();
+
+  const auto resumed = Fetch();
+  EXPECT_TRUE(resumed->Succeeded()) << resumed->Error();
+  EXPECT_EQ(LastRange(), "bytes=" + std::to_string(held) + "-");
+  EXPECT_EQ(TakeBytesSent(), file.body.size() - held);
   EXPECT_TRUE(Cached() == file.body);
 }
 
