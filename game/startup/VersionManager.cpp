@@ -416,49 +416,83 @@ void VersionManager::Note(Phase phase, const UpdateData& entry)
   }
 }
 
+void VersionManager::StartFetch(Phase phase, std::size_t index, FetchSlot& slot)
+{
+  const UpdateData& entry = needDown[index];
+  const std::string url = GetPath(entry.name, entry.version);
+  if (phase == Phase::Initial) {
+    Debuger::Log("DownloadVersionData " + url);
+  }
+  nowUd = entry;
+  slot.download = downWWW = Bundles().Fetch(url, entry.version, entry.size, entry.crc);
+  slot.idle = slot.lastProgress = 0;
+  slot.retryAt = -1;
+}
+
+void VersionManager::WatchFetch(Phase phase, std::size_t index, FetchSlot& slot, int& running, bool& failed)
+{
+  if (!slot.download || slot.done) {
+    return;
+  }
+  if (!slot.download->IsDone()) {
+    if (phase != Phase::Initial) {
+      return;
+    }
+    // The initial download's stall watch: progress sampled every kStallSampleFrames frames.
+    slot.idle += engine::Time::deltaTime();
+    if (engine::Time::frameCount() % kStallSampleFrames == 0) {
+      if (slot.download->Progress() != slot.lastProgress) {
+        slot.idle = 0;
+      }
+      slot.lastProgress = slot.download->Progress();
+    }
+    downloadTime = slot.idle;
+    lastProcess = slot.lastProgress;
+    if (slot.idle > kStallSeconds) {
+      slot.download->Abort();
+      slot.download.reset();
+      --running;
+      failed = true;
+    }
+    return;
+  }
+  if (slot.download->Succeeded()) {
+    --running;
+    slot.done = true;
+    return;
+  }
+  const std::string error = slot.download->Error();
+  const std::string url = GetPath(needDown[index].name, needDown[index].version);
+  slot.download.reset();
+  if (phase == Phase::Initial) {
+    Debuger::Log("DVE: " + (error.empty() ? url : error));
+    --running;
+    failed = true;
+  } else {
+    // The same entry again, a little later each time; the others go on meanwhile. It keeps
+    // its place among the running ones, so with one at a time nothing else starts before it.
+    Debuger::Log("UDD: " + (error.empty() ? url : error));
+    slot.retryAt = engine::Time::time() + RetryDelay(++slot.attempts);
+  }
+}
+
 engine::Task VersionManager::FetchInOrder(Phase phase, bool& failed)
 {
-  struct Slot {
-    std::shared_ptr<engine::BundleCache::Download> download;
-    bool held = false;
-    bool done = false;
-    int attempts = 0;
-    double retryAt = -1;  // engine time of the next try after a failure; < 0: none due
-    float idle = 0;       // initial download: seconds without progress
-    float lastProgress = 0;
-  };
   const int parallel = Parallel();
-  std::vector<Slot> slots(needDown.size());
+  std::vector<FetchSlot> slots(needDown.size());
   std::size_t next = 0;   // the next entry to start
   std::size_t noted = 0;  // entries noted so far, in list order
-  // Entries started and not yet in: a failed one waiting for its next try keeps its place,
-  // so with one at a time the same entry is fetched again before the next one starts.
-  int running = 0;
+  int running = 0;        // entries started and not yet in (a failed one waiting included)
   nowSize = 0;
   failed = false;
-  const auto start = [&](std::size_t index, bool again) {
-    const UpdateData& entry = needDown[index];
-    const std::string url = GetPath(entry.name, entry.version);
-    if (phase == Phase::Initial) {
-      Debuger::Log("DownloadVersionData " + url);
-    }
-    nowUd = entry;
-    slots[index].download = downWWW = Bundles().Fetch(url, entry.version, entry.size, entry.crc);
-    slots[index].idle = slots[index].lastProgress = 0;
-    slots[index].retryAt = -1;
-    if (!again) {
-      ++running;
-    }
-  };
-
   while (noted < needDown.size()) {
-    // Up to `parallel` at once, in list order; a failed entry's retry comes before the rest.
+    // A failed entry's next try comes before the entries after it.
     for (std::size_t i = noted; i < next; ++i) {
       if (slots[i].retryAt >= 0 && slots[i].retryAt <= engine::Time::time()) {
-        start(i, true);
+        StartFetch(phase, i, slots[i]);
       }
     }
-    while (!failed && next < needDown.size() && running < parallel) {
+    for (; !failed && next < needDown.size() && running < parallel; ++next) {
       const UpdateData& entry = needDown[next];
       if (phase == Phase::Update) {
         Debuger::Log("当前下载：" + entry.name + " 大小" + std::to_string(entry.size));
@@ -466,79 +500,34 @@ engine::Task VersionManager::FetchInOrder(Phase phase, bool& failed)
       if (Held(phase, entry)) {
         slots[next].held = slots[next].done = true;
       } else {
-        start(next, false);
+        StartFetch(phase, next, slots[next]);
+        ++running;
       }
-      ++next;
     }
-    // Hand over, in list order, what has ended.
-    while (noted < needDown.size() && slots[noted].done) {
-      const UpdateData& entry = needDown[noted];
+    // What has come in is noted in list order, whatever order it came in.
+    for (; noted < needDown.size() && slots[noted].done; ++noted) {
       if (!slots[noted].held) {
-        Note(phase, entry);
+        Note(phase, needDown[noted]);
       }
       slots[noted].download.reset();
-      nowSize += entry.size;
+      nowSize += needDown[noted].size;
       SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
-      ++noted;
     }
     if (noted == needDown.size() || (failed && running == 0)) {
       break;
     }
-    float inFlight = 0;
-    for (std::size_t i = noted; i < next; ++i) {
-      if (slots[i].download) {
-        inFlight += slots[i].download->Progress() * static_cast<float>(needDown[i].size);
-      }
-    }
     if (phase == Phase::Update) {
+      float inFlight = 0;
+      for (std::size_t i = noted; i < next; ++i) {
+        if (slots[i].download) {
+          inFlight += slots[i].download->Progress() * static_cast<float>(needDown[i].size);
+        }
+      }
       SetProgress(static_cast<float>(nowSize) + inFlight, static_cast<float>(maxSize));
     }
     co_await engine::NextFrame();
-
     for (std::size_t i = noted; i < next; ++i) {
-      Slot& slot = slots[i];
-      if (!slot.download || slot.done) {
-        continue;
-      }
-      if (phase == Phase::Initial && !slot.download->IsDone()) {
-        // The stall watch: progress sampled every kStallSampleFrames frames.
-        slot.idle += engine::Time::deltaTime();
-        if (engine::Time::frameCount() % kStallSampleFrames == 0) {
-          if (slot.download->Progress() != slot.lastProgress) {
-            slot.idle = 0;
-          }
-          slot.lastProgress = slot.download->Progress();
-        }
-        downloadTime = slot.idle;
-        lastProcess = slot.lastProgress;
-        if (slot.idle > kStallSeconds) {
-          slot.download->Abort();
-          slot.download.reset();
-          --running;
-          failed = true;
-        }
-        continue;
-      }
-      if (!slot.download->IsDone()) {
-        continue;
-      }
-      if (slot.download->Succeeded()) {
-        --running;
-        slot.done = true;
-        continue;
-      }
-      const std::string error = slot.download->Error();
-      const std::string url = GetPath(needDown[i].name, needDown[i].version);
-      slot.download.reset();
-      if (phase == Phase::Initial) {
-        Debuger::Log("DVE: " + (error.empty() ? url : error));
-        --running;
-        failed = true;
-      } else {
-        // The same entry again, a little later each time; the others go on meanwhile.
-        Debuger::Log("UDD: " + (error.empty() ? url : error));
-        slot.retryAt = engine::Time::time() + RetryDelay(++slot.attempts);
-      }
+      WatchFetch(phase, i, slots[i], running, failed);
     }
   }
   downWWW.reset();

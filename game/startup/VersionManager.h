@@ -109,6 +109,16 @@ public:
 
 private:
   enum class Phase { Initial, Update };
+  // One entry of needDown while FetchInOrder runs.
+  struct FetchSlot {
+    std::shared_ptr<engine::BundleCache::Download> download;
+    bool held = false;  // the device had it: nothing fetched, nothing noted
+    bool done = false;
+    int attempts = 0;
+    double retryAt = -1;  // engine time of the next try after a failure; < 0: none due
+    float idle = 0;       // the initial download's seconds without progress
+    float lastProgress = 0;
+  };
 
   engine::Task LoadLanguage();
   engine::Task GetLoginServerUrl();
@@ -123,6 +133,10 @@ private:
   // after a growing delay; the initial download sets `failed` at a failure or a stall and
   // returns once nothing runs any more.
   engine::Task FetchInOrder(Phase phase, bool& failed);
+  void StartFetch(Phase phase, std::size_t index, FetchSlot& slot);
+  // After a frame: a finished download is in, or failed (the update schedules its next try;
+  // the initial download fails, as it does when the download stalls).
+  void WatchFetch(Phase phase, std::size_t index, FetchSlot& slot, int& running, bool& failed);
   static int Parallel();
   // The device holds the entry already (the initial download's _SV note, or the update's).
   bool Held(Phase phase, const UpdateData& entry) const;
