@@ -143,6 +143,9 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
   lumo::test::GameFixture::ResetGameStatics();
   DownloadManager::ResetStatics();
 
+  // These starts stand for whole clients that reach the login panel after their version step:
+  // none counts as a start that failed on new content (what is under test is the update).
+  ContentRollback::Confirm();
   engine::Engine loop(std::make_unique<engine::VirtualClock>());
   loop.SetHttp(std::make_unique<engine::HttpClient>(engine::HttpSettings{5, 2}));
   using Listener = lumo::test::ClientUnderTest::Listener;
@@ -155,13 +158,7 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
     loop.Http().Wait(std::chrono::milliseconds(2));
     loop.RunFrames(1);
   }
-  if (listener->versionOk == 0) {
-    return false;
-  }
-  // The login panel is where a whole client goes next: the content is confirmed, as it would
-  // be there, so that these starts do not count as starts that failed on the new content.
-  ContentRollback::Confirm();
-  return true;
+  return listener->versionOk > 0;
 }
 
 // Forks a client on `root`; it exits 0 once the version step is done.
