@@ -400,37 +400,38 @@ BENCHMARK(BM_UpdateAgainstPlainCurl)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// update.parallel 1 against 3, each on a fresh device, from a back end 20 ms away.
+// update.parallel 1 against 3, each on a fresh device, from a back end 20 ms away. The
+// fastest run of each is compared: the machine's other work only ever adds time.
 void BM_UpdateParallel(benchmark::State& state)
 {
   base::LogCapture quiet;
   const PublishedBackEnd backEnd(50, 256 * 1024, 20);
-  double serialTotal = 0;
-  double parallelTotal = 0;
+  double serialBest = 1e9;
+  double parallelBest = 1e9;
   for (auto _ : state) {
     const fs::path scratch = MakeFolder("lumo-update-run");
     const double serial = ClientSeconds(backEnd, scratch / "serial", {}, {{"update.parallel", "1"}});
     const double parallel = ClientSeconds(backEnd, scratch / "parallel", {}, {{"update.parallel", "3"}});
     state.SetIterationTime(parallel);
-    serialTotal += serial;
-    parallelTotal += parallel;
+    serialBest = std::min(serialBest, serial);
+    parallelBest = std::min(parallelBest, parallel);
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
   }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["parallel_1_ms"] = serialTotal / iterations * 1000;
-  state.counters["parallel_3_ms"] = parallelTotal / iterations * 1000;
-  state.counters["speedup"] = serialTotal / parallelTotal;
+  state.counters["parallel_1_ms"] = serialBest * 1000;
+  state.counters["parallel_3_ms"] = parallelBest * 1000;
+  state.counters["speedup"] = serialBest / parallelBest;
 }
-BENCHMARK(BM_UpdateParallel)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateParallel)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Every bundle cut at half its body once and resumed, against the same proxy without cuts.
+// Every bundle cut at half its body once and resumed, against the same proxy without cuts;
+// the fastest run of each is compared.
 void BM_UpdateResumed(benchmark::State& state)
 {
   base::LogCapture quiet;
   const PublishedBackEnd backEnd(8, 8 * 1024 * 1024);
-  double wholeTotal = 0;
-  double resumedTotal = 0;
+  double wholeBest = 1e9;
+  double resumedBest = 1e9;
   double resentShare = 0;
   for (auto _ : state) {
     const fs::path scratch = MakeFolder("lumo-update-run");
@@ -439,20 +440,19 @@ void BM_UpdateResumed(benchmark::State& state)
     const CuttingProxy cutting(backEnd.BaseUrl(), true);
     const double resumed = ClientSeconds(backEnd, scratch / "resumed", cutting.BaseUrl());
     state.SetIterationTime(resumed);
-    wholeTotal += whole;
-    resumedTotal += resumed;
+    wholeBest = std::min(wholeBest, whole);
+    resumedBest = std::min(resumedBest, resumed);
     resentShare = static_cast<double>(cutting.BundleBytes()) / static_cast<double>(plain.BundleBytes());
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
   }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["uncut_ms"] = wholeTotal / iterations * 1000;
-  state.counters["cut_and_resumed_ms"] = resumedTotal / iterations * 1000;
-  state.counters["ratio"] = resumedTotal / wholeTotal;
+  state.counters["uncut_ms"] = wholeBest * 1000;
+  state.counters["cut_and_resumed_ms"] = resumedBest * 1000;
+  state.counters["ratio"] = resumedBest / wholeBest;
   // Bundle bytes sent with the cuts against without: 1 when only the second halves come again,
   // 1.5 when every cut bundle started over.
   state.counters["bytes_ratio"] = resentShare;
 }
-BENCHMARK(BM_UpdateResumed)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateResumed)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
