@@ -1,12 +1,10 @@
 #pragma once
-// The content lists the client trusts. With the build setting update.publicKey (the public
-// half of the publishing tool's signing key; none by default) every list the update reads (the
-// "Version" and "Update" lists, the table version file) and the table archive count only with
-// the detached signature beside them (file + ".sig") valid for their exact bytes; one without
-// it, or with a wrong one, is treated like a failed download of that file. Without a key nothing is
-// checked and every list is read as fetched. A key setting that is no key refuses every list:
-// a build with a broken key must never take content for signed. Main thread only; nothing
-// here throws for what the server sends.
+// The content files the client trusts. With the build setting update.publicKey (none by
+// default), the "Version" and "Update" lists, the table version file and the table archive
+// count only with a valid detached signature of their exact bytes beside them (file +
+// ".sig"); else they are treated as a failed download. Without a key nothing is checked; a
+// key setting that is no key refuses everything. Main thread only; nothing here throws for
+// what the server sends.
 #include <optional>
 #include <string>
 #include <string_view>

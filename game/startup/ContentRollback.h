@@ -1,16 +1,10 @@
 #pragma once
-// The way back from content that breaks the start. An update that stores a new content
-// version keeps, in the preference store, what it changed: the installed version before it
-// and the value each bundle key had. The new version is pending until it has reached the
-// login panel once. Every start that has got through the version step on it counts against
-// it (the updating one included; a start ended during the version step, as a player's or the
-// system's kill mostly is, used none of it), so when two starts in a row end after the
-// version step and before the login panel (a crash, a fatal error, a start that never gets
-// there), the next start puts the kept values back, logs it, tells the analytics client
-// and refuses that version in version replies for a day, or until a newer one is published.
-// The bundles of the kept version are still in the bundle cache (entries are by URL and
-// version), so the start goes on with nothing to fetch. Main thread only; state lives in the
-// preference store and survives the process.
+// The way back from content that breaks the start. Owns, in the preference store, what an
+// update changed (the version before it, each key's old value) until the new version has
+// reached the login panel once; two starts in a row that get through the version step and no
+// further on it put those values back (logged, analytics event) and the version is refused
+// for a day or until a newer one is published. The old bundles stay in the bundle cache, so
+// nothing is fetched. Main thread only; nothing here throws.
 #include <string>
 #include <string_view>
 

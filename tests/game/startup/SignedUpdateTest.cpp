@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ListFault>& fault) { return std::string(fault.param.name); });
 
 // A replayed reply of an older publication: the device keeps what it has. Without a key the
-// Part's rule stands (the reply's version is taken).
+// reply's version is taken, as it always was.
 TEST_F(SignedUpdateTest, AnOlderVersionReplyIsRefusedWithAKeyOnly)
 {
   StartClient("1.9.2", key_.PublicKey().ToHex());
