@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <openssl/evp.h>
-#include <libdeflate.h>
 
 #include "base/Log.h"
 #include "engine/core/Engine.h"
@@ -77,30 +76,6 @@ std::string HexDigest(std::string_view text)
 bool EndsWith(std::string_view text, std::string_view suffix)
 {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-// The CRC-32 of the whole file (zlib's, as the bundle build and the publishing tool write it);
-// none when unreadable. libdeflate's CRC-32 is the same function, several times faster: the
-// check must not cost a large bundle a noticeable part of its download.
-std::optional<std::uint32_t> FileCrc(const std::filesystem::path& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  std::uint32_t crc = 0;
-  std::vector<char> buffer(1 << 20);
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = in.gcount();
-    if (got > 0) {
-      crc = libdeflate_crc32(crc, buffer.data(), static_cast<std::size_t>(got));
-    }
-  }
-  if (in.bad()) {
-    return std::nullopt;
-  }
-  return crc;
 }
 
 class CacheDownload final : public BundleCache::Download {
@@ -279,14 +254,9 @@ private:
       return "size mismatch: expected " + std::to_string(expectedSize_) + " bytes, received " +
              std::to_string(size);
     }
-    if (crc_ != 0) {
-      const auto crc = FileCrc(temporary_);
-      if (!crc) {
-        return "cannot read the download file " + temporary_.string();
-      }
-      if (*crc != crc_) {
-        return "CRC mismatch: expected " + std::to_string(crc_) + ", received " + std::to_string(*crc);
-      }
+    // The CRC of what was written, kept while it was written.
+    if (crc_ != 0 && request_->DownloadCrc() != crc_) {
+      return "CRC mismatch: expected " + std::to_string(crc_) + ", received " + std::to_string(request_->DownloadCrc());
     }
     return {};
   }

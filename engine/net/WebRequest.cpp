@@ -1,12 +1,14 @@
 #include "engine/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/EngineError.h"
 #include "engine/net/HttpClient.h"
@@ -331,6 +333,23 @@ void WebRequest::SettleDownloadFile(std::string& error)
   }
 }
 
+void WebRequest::SeedCrcFromPart()
+{
+  std::ifstream in(PartFile(downloadFile_), std::ios::binary);
+  std::vector<char> block(1 << 20);
+  std::uint64_t left = resumeOffset_;
+  downloadCrc_ = 0;
+  while (left > 0 && in) {
+    in.read(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size())));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    downloadCrc_ = libdeflate_crc32(downloadCrc_, block.data(), got);
+    left -= got;
+  }
+  if (left > 0) {
+    writeFailed_ = true;  // the part cannot be read back: it cannot be continued either
+  }
+}
+
 bool WebRequest::KeepsPartial() const
 {
   if (!keepPartial_ || partValidator_.empty() || writeFailed_) {
@@ -355,6 +374,7 @@ void WebRequest::ChooseBodyTarget()
     bodyToFile_ = false;
     if (RangeNumber(contentRange_, true) == resumeOffset_) {
       completedByRange_ = true;
+      SeedCrcFromPart();
       resumedFrom_ = resumeOffset_;
       downloadedBytes_ = totalBytes_ = resumeOffset_;
     } else {
@@ -382,6 +402,7 @@ void WebRequest::ChooseBodyTarget()
     resumedFrom_ = resumeOffset_;
     downloadedBytes_ = resumeOffset_;
     partValidator_ = resumeValidator_;
+    SeedCrcFromPart();
     return;
   }
   // The whole resource (it changed, or the server ignores ranges): written from the start.
@@ -411,6 +432,7 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
     request.totalBytes_ = announced > 0 ? request.resumedFrom_ + static_cast<std::uint64_t>(announced) : 0;
   }
   if (request.bodyToFile_ && request.partFile_.is_open()) {
+    request.downloadCrc_ = libdeflate_crc32(request.downloadCrc_, data, length);
     request.partFile_.write(data, static_cast<std::streamsize>(length));
     if (!request.partFile_) {
       request.writeFailed_ = true;

@@ -76,6 +76,9 @@ public:
   const std::string& Validator() const { return validator_; }
   // Where a continued part file began (0 when the body was written from the start).
   std::uint64_t ResumedFrom() const { return resumedFrom_; }
+  // The CRC-32 (zlib's) of every byte of the download file, a continued part included, kept
+  // as the body is written so that checking a large file costs no second read of it.
+  std::uint32_t DownloadCrc() const { return downloadCrc_; }
   // The validator the bytes in "<file>.part" belong to, known from the first byte of the body
   // on: what a later ResumeDownload must name. Empty when the part is not worth resuming
   // (no validator, or the resource changed under it); once the request is done, non-empty
@@ -108,6 +111,8 @@ private:
   // it over, or keep the body in memory (an error page).
   void ChooseBodyTarget();
   bool KeepsPartial() const;
+  // The CRC of the part's bytes so far, for a part that is continued.
+  void SeedCrcFromPart();
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
@@ -128,6 +133,7 @@ private:
   bool completedByRange_ = false;  // a 416 said the part file is already the whole resource
   std::string rangeFault_;         // a 206 that cannot continue the part file
   std::string partValidator_;
+  std::uint32_t downloadCrc_ = 0;
   struct HeaderListDeleter {
     void operator()(void* list) const;
   };
