@@ -19,6 +19,8 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 # the setting "window.font" overrides it at run time.
 set(LUMO_FONT_PATH "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "Default font of the window")
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# Inflates the table archive in one call.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 if(LUMO_BENCH)
   find_package(benchmark REQUIRED)
   # Only the table load benchmark uses it, as the floor it is compared with.

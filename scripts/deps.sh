@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libsodium-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   libpq-dev postgresql libargon2-dev
-  libpng-dev
+  libpng-dev libdeflate-dev
   librsvg2-dev
 )
 

@@ -165,6 +165,13 @@ void EndToEndWorld::RestartClient(const std::vector<std::string>& settings)
   StartClient(settings);
 }
 
+void EndToEndWorld::CrashAndRestartClient(const std::vector<std::string>& settings)
+{
+  StopClient();
+  ResetStatics();
+  StartClient(settings);
+}
+
 void EndToEndWorld::FinishClient()
 {
   Engine().NotifyQuit();

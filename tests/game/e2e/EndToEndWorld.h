@@ -62,6 +62,9 @@ public:
   // Finishes the client and starts a new process state on the same data folder (the back
   // end keeps running), as a second start of the program would.
   void RestartClient(const std::vector<std::string>& settings = {});
+  // Ends the client the way a crash does (no quit notification, nothing saved beyond what it
+  // wrote through) and starts a new process state on the same data folder.
+  void CrashAndRestartClient(const std::vector<std::string>& settings = {});
 
   const std::string& SdkKey() const { return sdkKey_; }
   server::Server& Backend() { return *backEnd_; }

@@ -40,6 +40,7 @@
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/ContentRollback.h"
 #include "game/startup/GameStartUp.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/VersionManager.h"
@@ -142,6 +143,9 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
   lumo::test::GameFixture::ResetGameStatics();
   DownloadManager::ResetStatics();
 
+  // These starts stand for whole clients that reach the login panel after their version step:
+  // none counts as a start that failed on new content (what is under test is the update).
+  ContentRollback::Confirm();
   engine::Engine loop(std::make_unique<engine::VirtualClock>());
   loop.SetHttp(std::make_unique<engine::HttpClient>(engine::HttpSettings{5, 2}));
   using Listener = lumo::test::ClientUnderTest::Listener;
