@@ -3,33 +3,12 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "engine/core/Binder.h"
-#include "engine/core/GameObject.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
 
-void TweenAlpha::Bind(Binder& binder)
-{
-  UITweener::Bind(binder);
-  binder.Value("from", from);
-  binder.Value("to", to);
-}
-
-TweenAlpha* TweenAlpha::Begin(GameObject& object, float seconds, float target, TweenCurve curve)
-{
-  TweenAlpha* tween = object.GetComponent<TweenAlpha>();
-  if (tween == nullptr) {
-    tween = object.AddComponent<TweenAlpha>();
-  }
-  tween->from = AlphaOf(object);
-  tween->to = target;
-  tween->StartOnce(seconds, curve);
-  return tween;
-}
-
-float TweenAlpha::AlphaOf(const GameObject& object)
+float TweenAlpha::Current(const GameObject& object)
 {
   if (const auto* widget = object.GetComponent<UIWidget>()) {
     return widget->color.a;
@@ -43,7 +22,7 @@ float TweenAlpha::AlphaOf(const GameObject& object)
 void TweenAlpha::Apply(float eased)
 {
   // Overshooting curves would leave the range a colour can have.
-  const float alpha = std::clamp(from + (to - from) * eased, 0.0f, 1.0f);
+  const float alpha = std::clamp(Between(eased), 0.0f, 1.0f);
   if (auto* widget = gameObject().GetComponent<UIWidget>()) {
     widget->color.a = alpha;
     return;

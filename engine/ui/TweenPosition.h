@@ -1,23 +1,12 @@
 #pragma once
 // Tweens the local position of its object from `from` to `to`.
-#include "engine/core/Math.h"
-#include "engine/ui/UITweener.h"
+#include "engine/ui/TweenValue.h"
 
 namespace engine {
 
-class GameObject;
-
-class TweenPosition : public UITweener {
+class TweenPosition : public TweenValue<TweenPosition, Vector3> {
 public:
-  Vector3 from;
-  Vector3 to;
-
-  void Bind(Binder& binder) override;
-  // Starts (or restarts) a position tween on `object` from its current local position to
-  // `target`, once and without delay; the object's existing TweenPosition is reused. The
-  // returned tween lives as long as the object.
-  static TweenPosition* Begin(GameObject& object, float seconds, Vector3 target,
-                              TweenCurve curve = TweenCurve::Linear);
+  static Vector3 Current(const GameObject& object);
 
 protected:
   void Apply(float eased) override;

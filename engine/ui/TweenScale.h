@@ -1,23 +1,14 @@
 #pragma once
-// Tweens the local scale of its object from `from` to `to`.
-#include "engine/core/Math.h"
-#include "engine/ui/UITweener.h"
+// Tweens the local scale of its object from `from` to `to` (both 1, 1, 1 until set).
+#include "engine/ui/TweenValue.h"
 
 namespace engine {
 
-class GameObject;
-
-class TweenScale : public UITweener {
+class TweenScale : public TweenValue<TweenScale, Vector3> {
 public:
-  Vector3 from{1, 1, 1};
-  Vector3 to{1, 1, 1};
+  TweenScale() : TweenValue({1, 1, 1}) {}
 
-  void Bind(Binder& binder) override;
-  // Starts (or restarts) a scale tween on `object` from its current scale to `target`, once
-  // and without delay; the object's existing TweenScale is reused. The returned tween lives as
-  // long as the object.
-  static TweenScale* Begin(GameObject& object, float seconds, Vector3 target,
-                           TweenCurve curve = TweenCurve::Linear);
+  static Vector3 Current(const GameObject& object);
 
 protected:
   void Apply(float eased) override;
