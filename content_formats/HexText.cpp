@@ -1,22 +1,10 @@
 #include "content_formats/HexText.h"
 
+#include "base/HexDigits.h"
+
 namespace content {
 
 namespace {
-
-int Digit(char c)
-{
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -24,14 +12,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string HexText::Encode(std::span<const unsigned char> bytes)
 {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const unsigned char byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xF];
-  }
-  return text;
+  return base::HexEncode(bytes);
 }
 
 bool HexText::Decode(std::string_view text, std::span<unsigned char> out)
@@ -41,8 +22,8 @@ bool HexText::Decode(std::string_view text, std::span<unsigned char> out)
     return false;
   }
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const int high = Digit(text[2 * i]);
-    const int low = Digit(text[2 * i + 1]);
+    const int high = base::HexDigitValue(text[2 * i]);
+    const int low = base::HexDigitValue(text[2 * i + 1]);
     if (high < 0 || low < 0) {
       return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/DecimalText.h"
+#include "base/HexDigits.h"
 #include "content_formats/ExpatTableReader.h"
 
 namespace content {
@@ -407,18 +408,12 @@ private:
       }
       std::uint32_t code = 0;
       for (const char c : digits) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-          digit = c - '0';
-        } else if (hex && c >= 'a' && c <= 'f') {
-          digit = c - 'a' + 10;
-        } else if (hex && c >= 'A' && c <= 'F') {
-          digit = c - 'A' + 10;
-        }
-        if (digit < 0) {
+        const int radix = hex ? 16 : 10;
+        const int digit = base::HexDigitValue(c);
+        if (digit < 0 || digit >= radix) {
           return false;
         }
-        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+        code = code * radix + static_cast<std::uint32_t>(digit);
       }
       if (!IsXmlChar(code)) {
         return false;

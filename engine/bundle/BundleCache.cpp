@@ -1,5 +1,6 @@
 #include "engine/bundle/BundleCache.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include <openssl/evp.h>
 
+#include "base/HexDigits.h"
 #include "base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
@@ -63,14 +65,8 @@ std::string HexDigest(std::string_view text)
   if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
     throw EngineError("bundle cache: SHA-256 digest failed");
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
   // 128 bits of the digest are plenty for a file name and keep paths short.
-  for (unsigned int i = 0; i < 16 && i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xF];
-  }
-  return hex;
+  return base::HexEncode(std::span(digest.data(), std::min(length, 16u)));
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/HexDigits.h"
 #include "base/Log.h"
 #include "engine/core/EngineError.h"
 
@@ -147,18 +148,6 @@ std::optional<std::string> ReadFirstLine(const std::filesystem::path& file)
   return line;
 }
 
-std::string Hex(const unsigned char* bytes, std::size_t size)
-{
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0x0f];
-  }
-  return out;
-}
-
 std::string Sha256Hex(std::string_view text)
 {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -166,7 +155,7 @@ std::string Sha256Hex(std::string_view text)
   if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
     throw EngineError("cannot compute a SHA-256 digest");
   }
-  return Hex(digest, size);
+  return base::HexEncode(std::span(digest, size));
 }
 
 std::string RandomHex()
@@ -175,7 +164,7 @@ std::string RandomHex()
   if (RAND_bytes(bytes, sizeof bytes) != 1) {
     throw EngineError("the system gives no random bytes for a device identifier");
   }
-  return Hex(bytes, sizeof bytes);
+  return base::HexEncode(bytes);
 }
 
 bool IsIdentifier(std::string_view text)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/HexDigits.h"
+
 namespace {
 
 struct DigestContext {
@@ -25,13 +27,7 @@ struct DigestContext {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     EVP_DigestFinal_ex(context.get(), digest.data(), &length);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-      hex += kHex[digest[i] >> 4];
-      hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
+    return base::HexEncode(std::span(digest.data(), length));
   }
 };
 

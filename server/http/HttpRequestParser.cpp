@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/HexDigits.h"
+
 namespace server {
 
 namespace {
@@ -57,20 +59,6 @@ bool HasToken(std::string_view value, std::string_view token)
   return false;
 }
 
-int HexValue(char c)
-{
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 // The end of the header block ("\r\n\r\n", lenient to bare "\n\n"), npos while incomplete.
 // The search starts a few bytes before `from`, where the last one stopped: a block that
 // trickles in a byte at a time is read once, not once per byte.
@@ -96,8 +84,8 @@ std::string HttpRequestParser::PercentDecode(std::string_view text, bool plusIsS
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '%' && i + 2 < text.size()) {
-      const int high = HexValue(text[i + 1]);
-      const int low = HexValue(text[i + 2]);
+      const int high = base::HexDigitValue(text[i + 1]);
+      const int low = base::HexDigitValue(text[i + 2]);
       if (high >= 0 && low >= 0) {
         out += static_cast<char>(high * 16 + low);
         i += 2;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "base/HexDigits.h"
 #include "tools/publisher/PublishError.h"
 
 namespace publisher {
@@ -36,13 +37,7 @@ public:
     if (EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1) {
       throw PublishError("MD5 digest final step failed");
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-      text += kHex[digest[i] >> 4];
-      text += kHex[digest[i] & 0xF];
-    }
-    return text;
+    return base::HexEncode(std::span(digest.data(), length));
   }
 
 private:
