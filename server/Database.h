@@ -22,10 +22,12 @@ class StatementCursor;
 class Database {
 public:
   enum class Dialect { kSqlite, kPostgres };
-  // One schema statement in the words of each store.
+  // One schema step, written once in SQLite's words, which the PostgreSQL store reads in its
+  // own (64-bit integers, identity ids). `postgresOnly`, when there is one, runs after it on
+  // PostgreSQL alone.
   struct SchemaStep {
-    const char* sqlite;
-    const char* postgres;
+    const char* sql;
+    const char* postgresOnly = nullptr;
   };
 
   // "sqlite:PATH", or "postgresql://..." / "postgres://..." (libpq's URL, which names the

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/Database.h"
@@ -35,6 +36,11 @@ public:
   void Define(std::span<const SchemaStep> steps) override;
   int SchemaVersion() override;
   std::unique_ptr<StatementCursor> Prepare(std::string_view sql) override;
+
+  // Schema text in SQLite's words (keywords in capitals) read in PostgreSQL's: every INTEGER
+  // a BIGINT (SQLite's integers are 64 bits wide), an INTEGER PRIMARY KEY AUTOINCREMENT an
+  // identity column.
+  static std::string InPostgresWords(std::string_view sql);
 
   // How often a unit that clashed is run again, and the pause before attempt `attempt` + 1.
   static constexpr int kMaxAttempts = 30;
@@ -68,6 +74,7 @@ private:
   // second process sees what the first made once it has the lock).
   void UnderSchemaLock(const std::function<void(PostgresConnection&)>& steps);
   void Migrate();
+  static void Run(PostgresConnection& connection, const SchemaStep& step);
 
   std::string url_;
   std::size_t maxConnections_;

@@ -167,7 +167,7 @@ void SqliteDatabase::Define(std::span<const SchemaStep> steps)
 {
   // Each statement takes the file's write lock, so two processes never interleave them.
   for (const SchemaStep& step : steps) {
-    Statement(*this, step.sqlite).Run();
+    Statement(*this, step.sql).Run();
   }
 }
 
@@ -196,7 +196,7 @@ void SqliteDatabase::Migrate()
   const auto migrations = Migrations();
   for (int version = SchemaVersion(); version < static_cast<int>(migrations.size()); ++version) {
     Transaction([&] {
-      Execute(migrations[static_cast<std::size_t>(version)].sqlite);
+      Execute(migrations[static_cast<std::size_t>(version)].sql);
       // user_version takes no bound parameter; the number is our own loop counter.
       Execute(("PRAGMA user_version=" + std::to_string(version + 1)).c_str());
     });
