@@ -7,19 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "base/LogCapture.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
-#include "engine/core/GameObject.h"
+#include "LayoutReader.h"
+#include "UiLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/ui/UICamera.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/device/Screen.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/ScreenLayout.h"
-#include "engine/ui/UIRoot.h"
 
 namespace {
 
@@ -49,42 +42,16 @@ void BM_EmptyLoop(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyLoop);
 
-// A back end that reads the layout every frame and draws nothing, standing in for a window.
-class LayoutReader final : public engine::RenderBackend {
-public:
-  void Present(const engine::SceneManager& /*scenes*/, const engine::ScreenLayout& layout) override
-  {
-    benchmark::DoNotOptimize(layout.Entries().data());
-  }
-};
 
 // The world after the logo screen: thirty panels under the UI root, a few of them shown.
-struct IdleWorld {
+struct IdleWorld : UiLoop {
   IdleWorld()
   {
-    engine::RegisterEngineComponents();
-    auto owned = std::make_unique<engine::VirtualClock>();
-    clock = owned.get();
-    loop = std::make_unique<engine::Engine>(std::move(owned));
-    engine::GameObject* root = engine::GameObject::Create("UI Root");
-    root->AddComponent<engine::UIRoot>();
-    engine::GameObject* camera = engine::GameObject::Create("Camera", root);
-    camera->AddComponent<engine::UICamera>();
     for (int i = 0; i < 30; ++i) {
       Panel(i)->Instantiate(camera)->SetActive(i < 3);
     }
     loop->Advance(1.0 / 45);
   }
-
-  void Frame()
-  {
-    clock->Advance(1.0 / 45);
-    loop->Step();
-  }
-
-  base::LogCapture quiet;
-  engine::VirtualClock* clock = nullptr;
-  std::unique_ptr<engine::Engine> loop;
 };
 
 void BM_IdleFrame(benchmark::State& state)

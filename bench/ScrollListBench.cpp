@@ -8,28 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "base/LogCapture.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
-#include "engine/core/GameObject.h"
+#include "LayoutReader.h"
+#include "UiLoop.h"
 #include "engine/core/Template.h"
 #include "engine/input/TouchInput.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/ScreenLayout.h"
-#include "engine/ui/UICamera.h"
-#include "engine/ui/UIRoot.h"
 #include "engine/ui/UIScrollView.h"
 
 namespace {
-
-class LayoutReader final : public engine::RenderBackend {
-public:
-  void Present(const engine::SceneManager& /*scenes*/, const engine::ScreenLayout& layout) override
-  {
-    benchmark::DoNotOptimize(layout.Entries().data());
-  }
-};
 
 std::shared_ptr<const engine::Template> List()
 {
@@ -51,18 +36,10 @@ std::shared_ptr<const engine::Template> List()
                                  "bench");
 }
 
-struct ListWorld {
+struct ListWorld : UiLoop {
   ListWorld()
   {
-    engine::RegisterEngineComponents();
-    auto owned = std::make_unique<engine::VirtualClock>();
-    clock = owned.get();
-    loop = std::make_unique<engine::Engine>(std::move(owned));
     loop->SetRenderer(std::make_unique<LayoutReader>());
-    engine::GameObject* root = engine::GameObject::Create("UI Root");
-    root->AddComponent<engine::UIRoot>();
-    engine::GameObject* camera = engine::GameObject::Create("Camera", root);
-    camera->AddComponent<engine::UICamera>();
     engine::GameObject* list = List()->Instantiate(camera);
     Frame();
     list->GetComponent<engine::UIScrollView>()->ResetPosition();
@@ -70,16 +47,6 @@ struct ListWorld {
     list->GetComponent<engine::UIScrollView>()->Scroll(3000);
     Frame();
   }
-
-  void Frame()
-  {
-    clock->Advance(1.0 / 45);
-    loop->Step();
-  }
-
-  base::LogCapture quiet;
-  engine::VirtualClock* clock = nullptr;
-  std::unique_ptr<engine::Engine> loop;
 };
 
 void BM_ScrollListStill(benchmark::State& state)
