@@ -21,9 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -37,17 +35,12 @@
 #include "base/LogCapture.h"
 #include "content_formats/AssetBundleWriter.h"
 #include "content_formats/VersionList.h"
-#include "engine/analytics/AnalyticsClient.h"
-#include "engine/bridge/DesktopPlugin.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadManager.h"
 #include "game/content/XmlManager.h"
@@ -62,9 +55,12 @@
 #include "game/startup/LogoPanel.h"
 #include "game/startup/VersionManager.h"
 #include "game/ui/framework/UIManager.h"
-#include "server/Crypto.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
+
+#include "game/support/TestBackEnd.h"
+#include "support/ClientServices.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -73,21 +69,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameRate = 45;
 constexpr int kVersion = 1900001;
-
-fs::path MakeFolder(const std::string& stem)
-{
-  std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  return pattern;
-}
-
-void Write(const fs::path& file, const std::string& bytes)
-{
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // zlib's CRC-32, as the publishing tool writes it into the lists.
 std::uint32_t Crc(const std::vector<std::byte>& bytes)
@@ -99,7 +80,7 @@ std::uint32_t Crc(const std::vector<std::byte>& bytes)
 // The back end with version 1.9.1 published: `count` changed bundles of `size` bytes.
 class PublishedBackEnd {
 public:
-  PublishedBackEnd(int count, std::size_t size, int latencyMillis = 0) : root_(MakeFolder("lumo-update-bench"))
+  PublishedBackEnd(int count, std::size_t size, int latencyMillis = 0)
   {
     const fs::path folder = root_ / "content" / std::to_string(kVersion) / "Android";
     std::mt19937 random(7);
@@ -113,20 +94,17 @@ public:
       content::AssetBundleWriter writer;
       writer.AddAsset(name, content::AssetKind::Text, filler);
       const std::vector<std::byte> bytes = writer.Write();
-      Write(folder / (name + ".assetpk"),
+      lumo::test::WriteFile(folder / (name + ".assetpk"),
             std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       list.Put({name, static_cast<std::int32_t>(bytes.size()), kVersion, Crc(bytes)});
       names.push_back(name);
     }
-    Write(folder / "Update", list.ToString());
-    Write(folder / "Version", list.ToString());
-    Write(root_ / "content" / "XML" / "Version", "42\n");
+    lumo::test::WriteFile(folder / "Update", list.ToString());
+    lumo::test::WriteFile(folder / "Version", list.ToString());
+    lumo::test::WriteFile(root_ / "content" / "XML" / "Version", "42\n");
 
     server::ServerLog::SetStandardError(false);
-    config_.dataDir = root_ / "server";
-    config_.contentDir = root_ / "content";
-    config_.sdkKey = server::Crypto::RandomHex(16);
-    config_.passwordCost = server::Crypto::PasswordCost::Minimum;
+    config_ = lumo::test::TestBackEndConfig(root_.Path());
     config_.addedLatencyMillis = latencyMillis;
     server_ = std::make_unique<server::Server>(config_);
     server_->Start();
@@ -135,8 +113,6 @@ public:
   {
     server_.reset();
     server::ServerLog::SetStandardError(true);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   std::string BaseUrl() const { return server_->BaseUrl(); }
@@ -149,7 +125,7 @@ public:
   std::vector<std::string> names;
 
 private:
-  fs::path root_;
+  lumo::test::TempDir root_;
   server::ServerConfig config_;
   std::unique_ptr<server::Server> server_;
 };
@@ -312,30 +288,18 @@ public:
 void InstallClientServices(const fs::path& device, const PublishedBackEnd& backEnd, const std::string& baseUrl,
                            const std::vector<std::pair<std::string, std::string>>& overrides)
 {
-  auto folders = std::make_unique<engine::Folders>(device / "assets", device / "data", device / "cache");
-  folders->EnsureWritable();
-  auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Parse(
-      R"({"analytics.appIdTest": "0123456789abcdef0123456789abcdef",
-          "analytics.appIdOnline": "fedcba9876543210fedcba9876543210", "app.versionName": "1.9.0",
-          "app.versionCode": 19, "app.packageName": "com.marlow.pql"})"));
+  auto settings = lumo::test::ClientBuildSettings();
   settings->Override("server.baseUrlTest", baseUrl);
   settings->Override("server.baseUrlOnline", baseUrl);
   settings->Override("meta.QuorSdkKey", backEnd.SdkKey());
   for (const auto& [name, value] : overrides) {
     settings->Override(name, value);
   }
-  engine::bridge::DesktopPlugin::Install(*settings, *folders);
-  engine::Services::SetFolders(std::move(folders));
-  engine::Services::SetSettings(std::move(settings));
-  engine::Services::SetPreferences(
-      std::make_unique<engine::PreferenceStore>(device / "data" / "prefs.sqlite"));
+  lumo::test::InstallClientServices(device, std::move(settings));
   engine::Services::Preferences().SetString("type", "1.9.0");
-  engine::AnalyticsClient::SetCurrent(
-      std::make_unique<engine::AnalyticsClient>(device / "data" / "analytics.jsonl"));
-  engine::Resources::ClearFolders();
   // The packaged language table; its name follows the system language, which the plugin tells.
   const fs::path language = device / "assets" / "XML" / (XmlManager::GetLanguageTableName() + ".xml");
-  Write(language, R"(<root><group><language id="-1201" name="好"/></group></root>)");
+  lumo::test::WriteFile(language, R"(<root><group><language id="-1201" name="好"/></group></root>)");
   RegisterGameComponents();
   GameStartUp::Install();
   GameData::Reset();
@@ -377,14 +341,12 @@ void BM_UpdateAgainstPlainCurl(benchmark::State& state)
   double plainTotal = 0;
   double clientTotal = 0;
   for (auto _ : state) {
-    const fs::path scratch = MakeFolder("lumo-update-run");
-    const double plain = PlainSeconds(backEnd, scratch);
+    const lumo::test::TempDir scratch;
+    const double plain = PlainSeconds(backEnd, scratch.Path());
     const double client = ClientSeconds(backEnd, scratch / "device");
     state.SetIterationTime(client);
     plainTotal += plain;
     clientTotal += client;
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["plain_ms"] = plainTotal / iterations * 1000;
@@ -409,14 +371,12 @@ void BM_UpdateParallel(benchmark::State& state)
   double serialBest = 1e9;
   double parallelBest = 1e9;
   for (auto _ : state) {
-    const fs::path scratch = MakeFolder("lumo-update-run");
+    const lumo::test::TempDir scratch;
     const double serial = ClientSeconds(backEnd, scratch / "serial", {}, {{"update.parallel", "1"}});
     const double parallel = ClientSeconds(backEnd, scratch / "parallel", {}, {{"update.parallel", "3"}});
     state.SetIterationTime(parallel);
     serialBest = std::min(serialBest, serial);
     parallelBest = std::min(parallelBest, parallel);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
   }
   state.counters["parallel_1_ms"] = serialBest * 1000;
   state.counters["parallel_3_ms"] = parallelBest * 1000;
@@ -434,7 +394,7 @@ void BM_UpdateResumed(benchmark::State& state)
   double resumedBest = 1e9;
   double resentShare = 0;
   for (auto _ : state) {
-    const fs::path scratch = MakeFolder("lumo-update-run");
+    const lumo::test::TempDir scratch;
     const CuttingProxy plain(backEnd.BaseUrl(), false);
     const double whole = ClientSeconds(backEnd, scratch / "whole", plain.BaseUrl());
     const CuttingProxy cutting(backEnd.BaseUrl(), true);
@@ -443,8 +403,6 @@ void BM_UpdateResumed(benchmark::State& state)
     wholeBest = std::min(wholeBest, whole);
     resumedBest = std::min(resumedBest, resumed);
     resentShare = static_cast<double>(cutting.BundleBytes()) / static_cast<double>(plain.BundleBytes());
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
   }
   state.counters["uncut_ms"] = wholeBest * 1000;
   state.counters["cut_and_resumed_ms"] = resumedBest * 1000;

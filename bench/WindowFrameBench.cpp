@@ -8,21 +8,15 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "base/LogCapture.h"
-#include "engine/analytics/AnalyticsClient.h"
-#include "engine/bridge/DesktopPlugin.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/core/Template.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/WindowFrontEnd.h"
@@ -32,6 +26,9 @@
 #include "game/play/GameComponents.h"
 #include "game/sdk/window/QuorAccountManager.h"
 
+#include "support/ClientServices.h"
+#include "support/TestSupport.h"
+
 namespace {
 
 // The account window on its login page over the login panel, in a fresh process state.
@@ -39,18 +36,9 @@ class BusiestScreen {
 public:
   explicit BusiestScreen(bool window)
   {
-    std::mt19937_64 random(std::random_device{}());
-    folder_ = std::filesystem::temp_directory_path() / ("lumo-bench-" + std::to_string(random()));
-    auto folders = std::make_unique<engine::Folders>(folder_ / "assets", folder_ / "data", folder_ / "cache");
-    folders->EnsureWritable();
-    auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Parse(
-        R"({"app.versionName": "1.9.0", "app.versionCode": 19, "app.packageName": "com.marlow.pql"})"));
-    engine::bridge::DesktopPlugin::Install(*settings, *folders);
-    engine::Services::SetFolders(std::move(folders));
-    engine::Services::SetSettings(std::move(settings));
-    engine::Services::SetPreferences(std::make_unique<engine::PreferenceStore>(folder_ / "data" / "prefs.sqlite"));
-    engine::AnalyticsClient::SetCurrent(std::make_unique<engine::AnalyticsClient>(folder_ / "data" / "analytics.jsonl"));
-    engine::Resources::ClearFolders();
+    lumo::test::InstallClientServices(
+        folder_.Path(), std::make_unique<engine::BuildSettings>(engine::BuildSettings::Parse(
+                            R"({"app.versionName": "1.9.0", "app.versionCode": 19, "app.packageName": "com.marlow.pql"})")));
     engine::Resources::AddFolder(std::filesystem::path(LUMO_SOURCE_DIR) / "data");
     RegisterGameComponents();
     GameCity::Install();
@@ -89,8 +77,6 @@ public:
   {
     front_.reset();
     loop_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   void Frame()
@@ -107,7 +93,7 @@ public:
 
 private:
   base::LogCapture quiet_;
-  std::filesystem::path folder_;
+  lumo::test::TempDir folder_;
   engine::VirtualClock* clock_ = nullptr;
   std::unique_ptr<engine::Engine> loop_;
   std::unique_ptr<engine::WindowFrontEnd> front_;

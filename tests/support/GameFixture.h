@@ -3,13 +3,6 @@
 // on a virtual clock, the log captured, and the game's statics back to their defaults.
 #include <memory>
 
-#include "engine/analytics/AnalyticsClient.h"
-#include "engine/bridge/DesktopPlugin.h"
-#include "engine/core/BuildSettings.h"
-#include "engine/core/Services.h"
-#include "engine/io/Folders.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/io/Resources.h"
 #include "game/city/GameCity.h"
 #include "game/content/SignedContent.h"
 #include "game/content/XmlManager.h"
@@ -22,6 +15,7 @@
 #include "game/startup/Logo.h"
 #include "game/startup/LogoPanel.h"
 #include "game/ui/framework/UIManager.h"
+#include "support/ClientServices.h"
 #include "support/EngineFixture.h"
 #include "support/TestSupport.h"
 
@@ -31,19 +25,8 @@ class GameFixture : public EngineFixture {
 public:
   GameFixture()
   {
-    auto folders = std::make_unique<engine::Folders>(dir / "assets", dir / "data", dir / "cache");
-    folders->EnsureWritable();
     std::filesystem::create_directories(dir / "assets");
-    auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Parse(
-        R"({"analytics.appIdTest": "0123456789abcdef0123456789abcdef",
-            "analytics.appIdOnline": "fedcba9876543210fedcba9876543210", "app.versionName": "1.9.0",
-            "app.versionCode": 19, "app.packageName": "com.marlow.pql"})"));
-    engine::bridge::DesktopPlugin::Install(*settings, *folders);
-    engine::Services::SetFolders(std::move(folders));
-    engine::Services::SetSettings(std::move(settings));
-    engine::Services::SetPreferences(std::make_unique<engine::PreferenceStore>(dir / "data" / "prefs.sqlite"));
-    engine::AnalyticsClient::SetCurrent(std::make_unique<engine::AnalyticsClient>(dir / "data" / "analytics.jsonl"));
-    engine::Resources::ClearFolders();
+    InstallClientServices(dir.Path(), ClientBuildSettings());
     RegisterGameComponents();
     GameCity::Install();
     ResetGameStatics();

@@ -1,7 +1,7 @@
 #pragma once
-// The settings of an in-process back end for the game's tests: its database in DIR/server,
-// the content it serves in DIR/content, an SDK key of its own and the cheapest password
-// hashing, so a test can register accounts quickly.
+// The settings of an in-process back end for the game's tests and the benchmarks: its
+// database in DIR/server, the content it serves in DIR/content, an SDK key of its own and
+// the cheapest password hashing, so a test can register accounts quickly.
 #include <filesystem>
 
 #include "server/Crypto.h"
