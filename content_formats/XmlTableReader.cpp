@@ -200,6 +200,18 @@ private:
     }
   }
 
+  // The '=' between a name and its value, with any white space around it.
+  bool Equals()
+  {
+    SkipSpace();
+    if (p_ == end_ || *p_ != '=') {
+      return false;
+    }
+    ++p_;
+    SkipSpace();
+    return true;
+  }
+
   // Comments and white space between the parts of the prolog and after the root element;
   // processing instructions and document types are expat's.
   bool Misc()
@@ -268,13 +280,7 @@ private:
         p_ = at;
         return false;
       }
-      SkipSpace();
-      if (p_ == end_ || *p_ != '=') {
-        return false;
-      }
-      ++p_;
-      SkipSpace();
-      if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) {
+      if (!Equals() || p_ == end_ || (*p_ != '"' && *p_ != '\'')) {
         return false;
       }
       const char quote = *p_++;
@@ -461,13 +467,7 @@ private:
       if (p_ == before || !Name(attribute.name)) {
         return false;
       }
-      SkipSpace();
-      if (p_ == end_ || *p_ != '=') {
-        return false;
-      }
-      ++p_;
-      SkipSpace();
-      if (p_ == end_ || !Value(attribute, row)) {
+      if (!Equals() || p_ == end_ || !Value(attribute, row)) {
         return false;
       }
       attributes_.push_back(attribute);
