@@ -38,6 +38,11 @@ AccountStore::Account AccountOf(const Statement& row)
   return {row.Int(0), row.OptionalText(1), row.OptionalText(2)};
 }
 
+RequestError NameTaken()
+{
+  return {ErrorCode::kNameTaken, "This account name is taken. Please choose another.", "name taken"};
+}
+
 RequestError NoGuest()
 {
   return {ErrorCode::kNoGuest, "There is no guest account on this device to bind. Play as a guest first."};
@@ -77,11 +82,16 @@ void AccountStore::CheckPassword(std::string_view password)
   }
 }
 
-AccountStore::Login AccountStore::Register(std::string_view name, std::string_view password,
-                                           std::string_view device)
+void AccountStore::CheckNewLogin(std::string_view name, std::string_view password)
 {
   CheckName(name);
   CheckPassword(password);
+}
+
+AccountStore::Login AccountStore::Register(std::string_view name, std::string_view password,
+                                           std::string_view device)
+{
+  CheckNewLogin(name, password);
   const std::string hash = Crypto::HashPassword(password, cost_);
   Account account;
   database_.Transaction([&] {
@@ -91,8 +101,7 @@ AccountStore::Login AccountStore::Register(std::string_view name, std::string_vi
     try {
       account = {insert.ReturnedId(), std::string(name), std::nullopt};
     } catch (const ConstraintError&) {
-      throw RequestError(ErrorCode::kNameTaken, "This account name is taken. Please choose another.",
-                         "name taken");
+      throw NameTaken();
     }
   });
   return OpenSession(account, device);
@@ -154,8 +163,7 @@ AccountStore::Login AccountStore::FacebookLogin(std::string_view facebookId, std
 AccountStore::Login AccountStore::BindPassword(std::string_view device, std::string_view name,
                                                std::string_view password)
 {
-  CheckName(name);
-  CheckPassword(password);
+  CheckNewLogin(name, password);
   const std::string hash = Crypto::HashPassword(password, cost_);
   Account account;
   database_.Transaction([&] {
@@ -169,8 +177,7 @@ AccountStore::Login AccountStore::BindPassword(std::string_view device, std::str
     try {
       bind.Run();
     } catch (const ConstraintError&) {
-      throw RequestError(ErrorCode::kNameTaken, "This account name is taken. Please choose another.",
-                         "name taken");
+      throw NameTaken();
     }
     account = {guest->id, std::string(name), guest->facebookId};
   });

@@ -65,6 +65,8 @@ public:
   // Name and password rules, also used to answer before any hashing.
   static void CheckName(std::string_view name);
   static void CheckPassword(std::string_view password);
+  // Both, for a name taken with its password (registering, binding a guest).
+  static void CheckNewLogin(std::string_view name, std::string_view password);
 
 private:
   Login OpenSession(const Account& account, std::string_view device);

@@ -109,8 +109,7 @@ void SdkAccountService::Login(const Request& request, const DeferredReply& reply
   if (type == kLoginRegister) {
     const std::string password = form.Require("tPwd");
     // Refused names and passwords are answered at once, without waiting for a hash.
-    AccountStore::CheckName(name);
-    AccountStore::CheckPassword(password);
+    AccountStore::CheckNewLogin(name, password);
     context_.hasher.Run(reply, [&accounts, name, password, device] {
       return LoginReply(accounts.Register(name, password, device), false);
     });
@@ -149,8 +148,7 @@ void SdkAccountService::Bind(const Request& request, const DeferredReply& reply)
   }
   const std::string name = form.Require("tChannelId");
   const std::string password = form.Require("tPwd");
-  AccountStore::CheckName(name);
-  AccountStore::CheckPassword(password);
+  AccountStore::CheckNewLogin(name, password);
   context_.hasher.Run(reply, [&accounts, device, name, password] {
     return LoginReply(accounts.BindPassword(device, name, password), false);
   });
