@@ -1,6 +1,6 @@
 #include "content_formats/AssetBundleReader.h"
 
-#include "content_formats/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "content_formats/AssetBundleWriter.h"
 #include "content_formats/ByteReader.h"
 #include "content_formats/FormatError.h"
@@ -34,7 +34,7 @@ AssetBundleReader::AssetBundleReader(std::span<const std::byte> bytes, std::stri
     if (name.empty()) {
       reader.Fail("empty asset name");
     }
-    if (!index_.emplace(ToLowerAscii(name), assets_.size()).second) {
+    if (!index_.emplace(base::ToLowerAscii(name), assets_.size()).second) {
       reader.Fail("asset name " + FormatError::Quote(name) + " is used twice");
     }
     const std::uint8_t kind = reader.ReadByte();
@@ -49,7 +49,7 @@ AssetBundleReader::AssetBundleReader(std::span<const std::byte> bytes, std::stri
 
 const BundleAsset* AssetBundleReader::Find(std::string_view name) const
 {
-  const auto found = index_.find(ToLowerAscii(name));
+  const auto found = index_.find(base::ToLowerAscii(name));
   return found == index_.end() ? nullptr : &assets_[found->second];
 }
 

@@ -1,6 +1,6 @@
 #include "content_formats/AssetBundleWriter.h"
 
-#include "content_formats/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "content_formats/ByteWriter.h"
 #include "content_formats/FormatError.h"
 
@@ -27,7 +27,7 @@ void AssetBundleWriter::AddAsset(std::string name, AssetKind kind, std::span<con
   if (name.empty()) {
     throw FormatError(kSubject, where, "empty asset name");
   }
-  if (!foldedNames_.insert(ToLowerAscii(name)).second) {
+  if (!foldedNames_.insert(base::ToLowerAscii(name)).second) {
     throw FormatError(kSubject, where, "asset name " + FormatError::Quote(name) + " is already used");
   }
   assets_.push_back({std::move(name), kind, {data.begin(), data.end()}});

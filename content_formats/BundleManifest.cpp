@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "content_formats/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "content_formats/ByteReader.h"
 #include "content_formats/ByteWriter.h"
 #include "content_formats/FormatError.h"
@@ -64,7 +64,7 @@ void BundleManifest::Add(std::string bundleFile, std::vector<std::string> direct
       throw FormatError(kSubject, where, FormatError::Quote(bundleFile) + " has an empty dependency name");
     }
   }
-  if (!index_.emplace(ToLowerAscii(bundleFile), bundles_.size()).second) {
+  if (!index_.emplace(base::ToLowerAscii(bundleFile), bundles_.size()).second) {
     throw FormatError(kSubject, where, FormatError::Quote(bundleFile) + " is listed twice");
   }
   bundles_.push_back({std::move(bundleFile), std::move(directDependencies)});
@@ -99,7 +99,7 @@ std::vector<std::string> BundleManifest::AllDependencies(std::string_view bundle
     std::size_t next;
   };
   std::vector<std::string> result;
-  std::unordered_set<std::string> visited{ToLowerAscii(root->file)};
+  std::unordered_set<std::string> visited{base::ToLowerAscii(root->file)};
   std::vector<Frame> stack{{root, 0}};
   while (!stack.empty()) {
     Frame& top = stack.back();
@@ -111,7 +111,7 @@ std::vector<std::string> BundleManifest::AllDependencies(std::string_view bundle
       continue;
     }
     const std::string& dependency = top.bundle->dependencies[top.next++];
-    if (!visited.insert(ToLowerAscii(dependency)).second) {
+    if (!visited.insert(base::ToLowerAscii(dependency)).second) {
       continue;
     }
     if (const Bundle* child = FindBundle(dependency)) {
@@ -125,7 +125,7 @@ std::vector<std::string> BundleManifest::AllDependencies(std::string_view bundle
 
 const BundleManifest::Bundle* BundleManifest::FindBundle(std::string_view bundleFile) const
 {
-  const auto found = index_.find(ToLowerAscii(bundleFile));
+  const auto found = index_.find(base::ToLowerAscii(bundleFile));
   return found == index_.end() ? nullptr : &bundles_[found->second];
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/AsciiCase.h"
 #include "server/Database.h"
 #include "server/RequestError.h"
 #include "server/Statement.h"
@@ -19,18 +20,7 @@ const std::string kWrongPassword = "The account name or the password is wrong.";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(text[i]) != lower(prefix[i])) {
-      return false;
-    }
-  }
-  return true;
+  return base::ToLowerAscii(text.substr(0, prefix.size())) == base::ToLowerAscii(prefix);
 }
 
 AccountStore::Account AccountOf(const Statement& row)

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
-#include "content_formats/AsciiCase.h"
 #include "content_formats/FormatError.h"
 #include "engine/core/EngineError.h"
 
@@ -85,7 +85,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName)
     base::Log::Warning("bundle " + name_ + " is unloaded: no asset " + std::string(assetName));
     return nullptr;
   }
-  const std::string key = content::ToLowerAscii(assetName);
+  const std::string key = base::ToLowerAscii(assetName);
   if (auto it = loaded_.find(key); it != loaded_.end()) {
     return it->second;
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
-#include "content_formats/AsciiCase.h"
 #include "engine/bundle/AssetBundle.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::shared_ptr<CustomBundle> CustomBundle::GetHasCustomBundle(const std::string
 std::shared_ptr<CustomBundle> CustomBundle::GetCustomBundle(
     const std::string& name, std::optional<std::vector<std::shared_ptr<CustomBundle>>> deps)
 {
-  const std::string lower = content::ToLowerAscii(name);
+  const std::string lower = base::ToLowerAscii(name);
   ForgetName(lower);
   bundleNameList.push_back(lower);
   std::shared_ptr<CustomBundle> record;
@@ -89,7 +89,7 @@ void CustomBundle::RealUnload(bool deep)
     keep = self->second;
     sharedBundleList.erase(self);
   }
-  ForgetName(content::ToLowerAscii(bundleName));
+  ForgetName(base::ToLowerAscii(bundleName));
 }
 
 void CustomBundle::UnloadBundle(const std::string& name, bool deep)

@@ -1,7 +1,7 @@
 #include "game/content/DownloadData.h"
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
-#include "content_formats/AsciiCase.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Services.h"
 #include "engine/io/Folders.h"
@@ -70,7 +70,7 @@ std::string DownloadData::GetDownPath(std::string_view name, bool online, std::s
   if (!version.empty()) {
     path += std::string(version) + "/";
   }
-  return path + std::string(PlatformName()) + "/" + content::ToLowerAscii(name) + PACKAGE;
+  return path + std::string(PlatformName()) + "/" + base::ToLowerAscii(name) + PACKAGE;
 }
 
 std::string DownloadData::GetXmlPath(std::string_view name, bool online)

@@ -4,8 +4,8 @@
 #include <any>
 #include <exception>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
-#include "content_formats/AsciiCase.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/bundle/BundleLoad.h"
@@ -40,7 +40,7 @@ struct Source {
 // else the packaged copy. A full package always uses the packaged copy.
 Source ChooseSource(const std::string& dn)
 {
-  const std::string key = content::ToLowerAscii(dn);
+  const std::string key = base::ToLowerAscii(dn);
   if (!Config::Instance().isUseSmallPkg()) {
     SaveManager::DeleteKey(key);
   }
@@ -57,7 +57,7 @@ std::string WithoutSuffix(const std::string& file)
 {
   const std::string suffix = DownloadData::PACKAGE;
   const std::size_t stem = file.size() > suffix.size() ? file.size() - suffix.size() : 0;
-  const bool suffixed = stem > 0 && content::ToLowerAscii(file.substr(stem)) == suffix;
+  const bool suffixed = stem > 0 && base::ToLowerAscii(file.substr(stem)) == suffix;
   if (suffixed) {
     return file.substr(0, stem);
   }
@@ -145,7 +145,7 @@ void DownloadManager::AddDown(const std::string& dn, downHandler dh)
 void DownloadManager::CheckDependent(const std::string& dn, downHandler dh)
 {
   const std::vector<std::string> files =
-      bundleManifest->AllDependencies(content::ToLowerAscii(dn) + DownloadData::PACKAGE);
+      bundleManifest->AllDependencies(base::ToLowerAscii(dn) + DownloadData::PACKAGE);
   if (files.size() > kManyDependencies) {
     base::Log::Warning("dependens > 50 " + dn);
   }

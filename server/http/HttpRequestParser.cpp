@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/HexDigits.h"
 
 namespace server {
@@ -27,14 +28,6 @@ bool IsTokenChar(char c)
          std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
-std::string Lower(std::string_view text)
-{
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return lower;
-}
-
 std::string_view Trim(std::string_view text)
 {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -51,7 +44,7 @@ bool HasToken(std::string_view value, std::string_view token)
 {
   while (!value.empty()) {
     const auto comma = value.find(',');
-    if (Lower(Trim(value.substr(0, comma))) == token) {
+    if (base::ToLowerAscii(Trim(value.substr(0, comma))) == token) {
       return true;
     }
     value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
@@ -210,7 +203,7 @@ HttpRequestParser::State HttpRequestParser::ParseHead(std::string_view head)
     if (HasControl(value, true)) {
       return Fail(400, "control character in a header");
     }
-    request_.headers.emplace_back(Lower(line.substr(0, colon)), std::string(value));
+    request_.headers.emplace_back(base::ToLowerAscii(line.substr(0, colon)), std::string(value));
   }
 
   const auto connection = request_.Header("connection");
@@ -251,7 +244,7 @@ HttpRequestParser::State HttpRequestParser::ParseHead(std::string_view head)
     return Fail(413, "body too large");
   }
   const auto expect = request_.Header("expect");
-  wantsContinue_ = http11 && bodyLength_ > 0 && expect && Lower(*expect) == "100-continue";
+  wantsContinue_ = http11 && bodyLength_ > 0 && expect && base::ToLowerAscii(*expect) == "100-continue";
   return State::kNeedMore;
 }
 

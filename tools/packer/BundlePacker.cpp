@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "content_formats/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "content_formats/AssetBundleWriter.h"
 #include "content_formats/BundleManifest.h"
 #include "content_formats/ChecksumList.h"
@@ -153,7 +153,7 @@ BuiltBundle BuildPlatformManifest(const std::vector<BundleSourceEntry>& sources)
 
 std::string BundlePacker::FileName(std::string_view bundleName)
 {
-  return content::ToLowerAscii(bundleName) + std::string(kSuffix);
+  return base::ToLowerAscii(bundleName) + std::string(kSuffix);
 }
 
 BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir)

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content_formats/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
 
@@ -80,7 +80,7 @@ BundleSourceEntry ReadBundle(const std::filesystem::path& folder)
   if (!BundleSource::IsValidName(bundle.name)) {
     throw PackError(folder, "bundle name \"" + bundle.name + "\": use letters, digits, '_' and '-' only");
   }
-  if (content::ToLowerAscii(bundle.name) == kPlatformName) {
+  if (base::ToLowerAscii(bundle.name) == kPlatformName) {
     throw PackError(folder, "the name \"" + bundle.name + "\" is the platform's manifest bundle");
   }
   std::set<std::string> folded;
@@ -100,7 +100,7 @@ BundleSourceEntry ReadBundle(const std::filesystem::path& folder)
     }
     BundleSourceAsset asset = ReadAsset(file);
     // The loader finds assets by name ignoring case.
-    if (!folded.insert(content::ToLowerAscii(asset.name)).second) {
+    if (!folded.insert(base::ToLowerAscii(asset.name)).second) {
       throw PackError(file, "another file of this bundle already gives the asset \"" + asset.name + "\"");
     }
     bundle.assets.push_back(std::move(asset));
@@ -125,7 +125,7 @@ void CheckCycles(const std::vector<BundleSourceEntry>& bundles,
     marks[at] = Mark::OnPath;
     path.push_back(bundles[at].name);
     for (const auto& dep : bundles[at].dependencies) {
-      const std::size_t next = index.at(content::ToLowerAscii(dep));
+      const std::size_t next = index.at(base::ToLowerAscii(dep));
       if (marks[next] == Mark::OnPath) {
         std::string cycle;
         for (const auto& name : path) {
@@ -207,7 +207,7 @@ std::vector<std::string> BundleSource::ParseList(std::string_view text, const st
     if (!valid(entry)) {
       throw PackError(file, line, "\"" + std::string(entry.substr(0, 100)) + "\" is not " + what);
     }
-    if (!folded.insert(content::ToLowerAscii(entry)).second) {
+    if (!folded.insert(base::ToLowerAscii(entry)).second) {
       throw PackError(file, line, "\"" + std::string(entry) + "\" is listed twice");
     }
     names.emplace_back(entry);
@@ -225,14 +225,14 @@ std::vector<BundleSourceEntry> BundleSource::Load(const std::filesystem::path& f
     }
     BundleSourceEntry bundle = ReadBundle(sub);
     // Bundle files are lower case, so two names that differ in case would be one file.
-    if (!index.emplace(content::ToLowerAscii(bundle.name), bundles.size()).second) {
+    if (!index.emplace(base::ToLowerAscii(bundle.name), bundles.size()).second) {
       throw PackError(sub, "another bundle folder has the same name ignoring case");
     }
     bundles.push_back(std::move(bundle));
   }
   for (const auto& bundle : bundles) {
     for (const auto& dep : bundle.dependencies) {
-      const auto it = index.find(content::ToLowerAscii(dep));
+      const auto it = index.find(base::ToLowerAscii(dep));
       if (it == index.end()) {
         throw PackError(bundle.folder / kDependencyFile, "the bundle \"" + dep + "\" does not exist");
       }

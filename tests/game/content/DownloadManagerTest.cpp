@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content_formats/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "content_formats/AssetBundleWriter.h"
 #include "content_formats/BundleManifest.h"
 #include "engine/bundle/Asset.h"
@@ -67,7 +67,7 @@ protected:
   }
   void WritePackaged(const std::string& name, const std::string& bytes)
   {
-    lumo::test::WriteFile(dir / "assets" / "Android" / (content::ToLowerAscii(name) + ".assetpk"), bytes);
+    lumo::test::WriteFile(dir / "assets" / "Android" / (base::ToLowerAscii(name) + ".assetpk"), bytes);
   }
   // The platform's manifest bundle, loaded: later requests resolve their dependencies.
   void LoadManifest(const std::vector<std::pair<std::string, std::vector<std::string>>>& bundles)

@@ -1,10 +1,11 @@
 #pragma once
-// Bundle names compare ignoring ASCII letter case (file names on the content server are
-// lower case, names in code are not always): this folds them to one key.
+// ASCII letter case, for every layer: names that compare ignoring case (bundle names, HTTP
+// header names and tokens, reserved account names) fold to one key. Bytes outside A-Z,
+// UTF-8 included, stay as they are.
 #include <string>
 #include <string_view>
 
-namespace content {
+namespace base {
 
 inline std::string ToLowerAscii(std::string_view text)
 {
@@ -17,4 +18,4 @@ inline std::string ToLowerAscii(std::string_view text)
   return out;
 }
 
-}  // namespace content
+}  // namespace base
