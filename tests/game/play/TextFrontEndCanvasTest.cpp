@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "game/play/TextFrontEnd.h"
 #include "support/EngineFixture.h"
+#include "support/OutputFile.h"
 
 namespace {
 
@@ -36,25 +36,15 @@ struct TextFrontEndCanvasTest : ::testing::Test, lumo::test::EngineFixture {
     object->transform().localPosition = {0, y, 0};
     return object->AddComponent<T>();
   }
-  ~TextFrontEndCanvasTest() override { std::fclose(out); }
 
-  std::string Output()
-  {
-    std::fflush(out);
-    std::rewind(out);
-    std::string text;
-    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-      text += static_cast<char>(c);
-    }
-    return text;
-  }
+  std::string Output() const { return out.All(); }
 
   engine::GameObject* window = engine::GameObject::Create("AccountWindow");
   engine::Button* button = nullptr;
   engine::Toggle* toggle = nullptr;
   engine::InputField* field = nullptr;
-  std::FILE* out = std::tmpfile();
-  TextFrontEnd frontEnd{engine, out};
+  lumo::test::OutputFile out;
+  TextFrontEnd frontEnd{engine, out.Get()};
 };
 
 TEST_F(TextFrontEndCanvasTest, TapAndTypeReachCanvasWidgetsByWindowPath)

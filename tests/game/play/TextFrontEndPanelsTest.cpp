@@ -1,35 +1,28 @@
 // The front end's taps on the login panel from the package's layouts, under the wait panel.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "game/play/TextFrontEnd.h"
 #include "game/net/ConnectPanel.h"
 #include "game/startup/login/LoginWorld.h"
+#include "support/OutputFile.h"
 
 namespace {
 
 struct TextFrontEndPanelsTest : ::testing::Test, lumo::test::LoginWorld {
   TextFrontEndPanelsTest() { Panel().ButtonOpen(); }
-  ~TextFrontEndPanelsTest() override { std::fclose(out); }
 
   // What the front end printed for one command.
   std::string Command(const std::string& line)
   {
-    const long before = std::ftell(out);
+    const long before = out.Mark();
     front.Run(line);
-    std::fflush(out);
-    std::string text;
-    std::fseek(out, before, SEEK_SET);
-    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-      text += static_cast<char>(c);
-    }
-    return text;
+    return out.Since(before);
   }
 
-  std::FILE* out = std::tmpfile();
-  TextFrontEnd front{engine, out};
+  lumo::test::OutputFile out;
+  TextFrontEnd front{engine, out.Get()};
 };
 
 TEST_F(TextFrontEndPanelsTest, TheWaitPanelTakesTheTapsMeantForThePanelBelow)

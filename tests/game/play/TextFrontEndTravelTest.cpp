@@ -2,36 +2,28 @@
 // follows the album: what is hidden, and which cells of its scroll view are in the window.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "game/city/GameUIPhone.h"
 #include "game/city/GameUIPicture.h"
 #include "game/city/TravelScreensWorld.h"
 #include "game/play/TextFrontEnd.h"
+#include "support/OutputFile.h"
 
 namespace {
 
 using lumo::test::TravelScreensWorld;
 
 struct TextFrontEndTravelTest : ::testing::Test, TravelScreensWorld {
-  ~TextFrontEndTravelTest() override { std::fclose(out); }
-
   std::string Command(const std::string& line)
   {
-    const long before = std::ftell(out);
+    const long before = out.Mark();
     front.Run(line);
-    std::fflush(out);
-    std::string text;
-    std::fseek(out, before, SEEK_SET);
-    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-      text += static_cast<char>(c);
-    }
-    return text;
+    return out.Since(before);
   }
 
-  std::FILE* out = std::tmpfile();
-  TextFrontEnd front{engine, out};
+  lumo::test::OutputFile out;
+  TextFrontEnd front{engine, out.Get()};
 };
 
 TEST_F(TextFrontEndTravelTest, APinchZoomsThePhonesMap)

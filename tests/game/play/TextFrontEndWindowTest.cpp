@@ -3,12 +3,12 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/render/sdl/WindowFrontEnd.h"
 #include "game/play/TextFrontEnd.h"
+#include "support/OutputFile.h"
 #include "support/TestSupport.h"
 #include "support/WindowWorld.h"
 
@@ -21,21 +21,11 @@ struct TextFrontEndWindowTest : ::testing::Test, lumo::test::WindowWorld {
     tile->spriteName = "white";
     Button(tile->gameObject().Parent(), "Go", 100, 40, 0, -200);
   }
-  ~TextFrontEndWindowTest() override { std::fclose(out); }
 
-  std::string Printed()
-  {
-    std::fflush(out);
-    std::string printed;
-    std::rewind(out);
-    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-      printed += static_cast<char>(c);
-    }
-    return printed;
-  }
+  std::string Printed() const { return out.All(); }
 
-  std::FILE* out = std::tmpfile();
-  TextFrontEnd text{engine, out};
+  lumo::test::OutputFile out;
+  TextFrontEnd text{engine, out.Get()};
   lumo::test::TempDir dir;
 };
 
