@@ -37,7 +37,7 @@ struct BundleCacheTest : ::testing::Test, lumo::test::BundleServerFixture {
                                                             std::uint32_t crc)
   {
     auto download = cache.Fetch(server.Url(path), 1900002, size, crc);
-    EXPECT_TRUE(RunUntil([&] { return download->IsDone(); }));
+    EXPECT_TRUE(RunUntil([&] { return download->IsDone(); }, "the download"));
     return download;
   }
 };
@@ -98,7 +98,7 @@ TEST_F(BundleCacheTest, ADownloadDroppedWhileRunningLeavesNothing)
                              });
   });
   auto download = cache.Fetch(server.Url("/slow"), 7, 0, 0);
-  ASSERT_TRUE(RunUntil([&] { return download->DownloadedBytes() >= 4; }));
+  ASSERT_TRUE(RunUntil([&] { return download->DownloadedBytes() >= 4; }, "the first bytes"));
   EXPECT_FALSE(download->IsDone());
   download.reset();
   Frames(2);
@@ -124,7 +124,7 @@ TEST_F(BundleCacheTest, AbortEndsARunningDownloadWithNothingLeft)
                              });
   });
   auto download = cache.Fetch(server.Url("/held"), 7, static_cast<std::int64_t>(body.size()), 0);
-  ASSERT_TRUE(RunUntil([&] { return download->DownloadedBytes() >= 4; }));
+  ASSERT_TRUE(RunUntil([&] { return download->DownloadedBytes() >= 4; }, "the first bytes"));
   ASSERT_FALSE(download->IsDone());
   download->Abort();
   *release = true;
@@ -187,7 +187,7 @@ TEST_F(BundleCacheTest, LoadFetchesOnceThenReadsTheCachedEntry)
 {
   for (int round = 0; round < 2; ++round) {
     engine::BundleLoad load(cache, server.Url("/bundle"), 5, "Texts");
-    ASSERT_TRUE(RunUntil([&] { return load.Poll(); }));
+    ASSERT_TRUE(RunUntil([&] { return load.Poll(); }, "the load"));
     ASSERT_TRUE(load.Error().empty()) << load.Error();
     ASSERT_NE(load.Bundle(), nullptr);
     EXPECT_EQ(load.Bundle()->LoadAsset("GREETING")->Text(), "hello");
@@ -199,7 +199,7 @@ TEST_F(BundleCacheTest, ADamagedEntryIsEvictedAndFetchedAgainOnce)
 {
   lumo::test::WriteFile(cache.PathFor(server.Url("/bundle"), 5), "LPAK broken");
   engine::BundleLoad load(cache, server.Url("/bundle"), 5, "Texts");
-  ASSERT_TRUE(RunUntil([&] { return load.Poll(); }));
+  ASSERT_TRUE(RunUntil([&] { return load.Poll(); }, "the load"));
   EXPECT_TRUE(load.Error().empty()) << load.Error();
   EXPECT_NE(load.Bundle(), nullptr);
   EXPECT_EQ(hits, 1);
@@ -209,7 +209,7 @@ TEST_F(BundleCacheTest, ADamagedEntryIsEvictedAndFetchedAgainOnce)
   body = "not a bundle";
   lumo::test::WriteFile(cache.PathFor(server.Url("/bundle"), 6), "LPAK broken");
   engine::BundleLoad broken(cache, server.Url("/bundle"), 6, "Texts");
-  ASSERT_TRUE(RunUntil([&] { return broken.Poll(); }));
+  ASSERT_TRUE(RunUntil([&] { return broken.Poll(); }, "the broken bundle's load"));
   EXPECT_EQ(broken.Bundle(), nullptr);
   EXPECT_NE(broken.Error().find("Texts"), std::string::npos) << broken.Error();
   EXPECT_EQ(hits, 2);
@@ -223,7 +223,7 @@ TEST_F(BundleCacheTest, FailedLoadsCarryTheirErrorText)
   EXPECT_NE(missingFile.Error().find("none.assetpk"), std::string::npos) << missingFile.Error();
 
   engine::BundleLoad missingUrl(cache, server.Url("/missing"), 1, "none");
-  ASSERT_TRUE(RunUntil([&] { return missingUrl.Poll(); }));
+  ASSERT_TRUE(RunUntil([&] { return missingUrl.Poll(); }, "the missing bundle's load"));
   EXPECT_NE(missingUrl.Error().find("404"), std::string::npos) << missingUrl.Error();
   EXPECT_EQ(missingUrl.Bundle(), nullptr);
   EXPECT_EQ(missingUrl.Progress(), 1.0F);

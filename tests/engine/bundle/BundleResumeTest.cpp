@@ -114,7 +114,7 @@ struct BundleResumeTest : ::testing::Test, lumo::test::BundleServerFixture {
       }
     }
     auto download = cache.Fetch(server.Url("/file"), 3, size, crc);
-    EXPECT_TRUE(RunUntil([&] { return download->IsDone(); }));
+    EXPECT_TRUE(RunUntil([&] { return download->IsDone(); }, "the download"));
     return download;
   }
 
@@ -260,7 +260,8 @@ TEST_F(BundleResumeTest, AnAbortedDownloadLeavesItsBytesToResumeFrom)
   file.holdAfter = held;
   auto stopped = cache.Fetch(server.Url("/file"), 3, static_cast<std::int64_t>(file.body.size()),
                              lumo::test::Crc(file.body));
-  ASSERT_TRUE(RunUntil([&] { return stopped->DownloadedBytes() >= static_cast<std::int64_t>(held); }));
+  ASSERT_TRUE(RunUntil([&] { return stopped->DownloadedBytes() >= static_cast<std::int64_t>(held); },
+                       "the bytes before the hold"));
   stopped->Abort();
   EXPECT_EQ(stopped->Error(), BundleCache::Download::kAborted);
   file.released = true;

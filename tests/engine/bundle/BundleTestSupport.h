@@ -61,19 +61,6 @@ public:
   // The client and its kept-alive connections go before the server stops.
   ~BundleServerFixture() { engine.SetHttp(nullptr); }
 
-  // Frames as the real loop runs them, until `done` or a bound.
-  ::testing::AssertionResult RunUntil(const std::function<bool()>& done, int frames = 1000)
-  {
-    for (int frame = 0; frame < frames; ++frame) {
-      if (done()) {
-        return ::testing::AssertionSuccess();
-      }
-      engine.Http().Wait(std::chrono::milliseconds(5));
-      Frames(1);
-    }
-    return ::testing::AssertionFailure() << "not done after " << frames << " frames";
-  }
-
   std::string body = BundleBytes();
   std::atomic<int> hits{0};
   TempDir dir;

@@ -115,18 +115,6 @@ protected:
     return receiver;
   }
 
-  ::testing::AssertionResult RunUntil(const std::function<bool()>& done, const char* what)
-  {
-    for (int frame = 0; frame < 3000; ++frame) {
-      if (done()) {
-        return ::testing::AssertionSuccess();
-      }
-      engine.Http().Wait(std::chrono::milliseconds(5));
-      Frames(1);
-    }
-    return ::testing::AssertionFailure() << "gave up waiting for " << what;
-  }
-
   std::vector<ReceivedPost> Posts()
   {
     std::lock_guard lock(mutex_);
