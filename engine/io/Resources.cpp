@@ -15,10 +15,13 @@ namespace engine {
 
 namespace {
 
+template <class T>
+using Cache = std::map<std::string, std::shared_ptr<const T>, std::less<>>;
+
 struct ResourceState {
   std::vector<std::filesystem::path> folders;
-  std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
-  std::map<std::string, std::shared_ptr<const Texture2D>, std::less<>> textures;
+  Cache<Template> templates;
+  Cache<Texture2D> textures;
 };
 
 ResourceState& State()
@@ -48,6 +51,27 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file)
     return std::nullopt;
   }
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What was loaded before, else the file `path` + `extension` read and made by `make`, which
+// logs its own failures and answers null; a failure is not kept, so a later call tries again.
+template <class T, class Make>
+std::shared_ptr<const T> LoadCached(Cache<T>& cache, std::string_view path, const char* extension,
+                                    std::string_view kind, Make make)
+{
+  if (auto it = cache.find(path); it != cache.end()) {
+    return it->second;
+  }
+  auto file = Resources::Locate(path, {extension});
+  if (!file) {
+    base::Log::Error(std::string(kind) + " not found: " + std::string(path));
+    return nullptr;
+  }
+  std::shared_ptr<const T> loaded = make(ReadAll(*file).value_or(""));
+  if (loaded) {
+    cache.emplace(std::string(path), loaded);
+  }
+  return loaded;
 }
 
 }  // namespace
@@ -93,24 +117,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path)
 {
-  auto& cache = State().templates;
-  if (auto it = cache.find(path); it != cache.end()) {
-    return it->second;
-  }
-  auto file = Locate(path, {".json"});
-  if (!file) {
-    base::Log::Error("template not found: " + std::string(path));
-    return nullptr;
-  }
-  auto text = ReadAll(*file);
-  try {
-    auto loaded = Template::Parse(text.value_or(""), std::string(path));
-    cache.emplace(std::string(path), loaded);
-    return loaded;
-  } catch (const EngineError& e) {
-    base::Log::Error(e.what());
-    return nullptr;
-  }
+  return LoadCached(State().templates, path, ".json", "template", [&](const std::string& text) {
+    try {
+      return Template::Parse(text, std::string(path));
+    } catch (const EngineError& e) {
+      base::Log::Error(e.what());
+      return std::shared_ptr<const Template>();
+    }
+  });
 }
 
 std::optional<std::vector<std::shared_ptr<const Template>>> Resources::LoadScene(std::string_view path)
@@ -139,25 +153,16 @@ std::optional<std::vector<std::shared_ptr<const Template>>> Resources::LoadScene
 
 std::shared_ptr<const Texture2D> Resources::LoadTexture(std::string_view path)
 {
-  auto& cache = State().textures;
-  if (auto it = cache.find(path); it != cache.end()) {
-    return it->second;
-  }
-  auto file = Locate(path, {".png"});
-  if (!file) {
-    base::Log::Error("texture not found: " + std::string(path));
-    return nullptr;
-  }
-  const std::string bytes = ReadAll(*file).value_or("");
-  auto texture = std::make_shared<Texture2D>(0, 0);
-  try {
-    texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  } catch (const EngineError& e) {
-    base::Log::Error("texture " + std::string(path) + ": " + e.what());
-    return nullptr;
-  }
-  cache.emplace(std::string(path), texture);
-  return texture;
+  return LoadCached(State().textures, path, ".png", "texture", [&](const std::string& bytes) {
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    try {
+      texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const EngineError& e) {
+      base::Log::Error("texture " + std::string(path) + ": " + e.what());
+      return std::shared_ptr<const Texture2D>();
+    }
+    return std::shared_ptr<const Texture2D>(texture);
+  });
 }
 
 }  // namespace engine
