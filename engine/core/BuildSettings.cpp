@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "base/AsciiCase.h"
 #include "base/DecimalText.h"
 #include "base/Log.h"
 #include "engine/core/EngineError.h"
@@ -23,9 +24,7 @@ constexpr std::string_view kEnvPrefix = "env:";
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
+  return base::ToLowerAscii(a) == base::ToLowerAscii(b);
 }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix)

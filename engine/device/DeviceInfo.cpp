@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/AsciiCase.h"
 #include "base/HexDigits.h"
 #include "base/Log.h"
 #include "engine/core/EngineError.h"
@@ -106,14 +107,6 @@ constexpr LanguageLabel kLanguageNames[] = {
     {SystemLanguage::Unknown, "Unknown"},
 };
 
-std::string Lower(std::string_view text)
-{
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 constexpr std::string_view kLocaleSeparators = "_-.@";
 
 // The script or region after the language code decides which written Chinese is meant
@@ -123,7 +116,7 @@ SystemLanguage ChineseVariant(std::string_view rest)
 {
   for (std::size_t start = 0; start < rest.size();) {
     const std::size_t end = std::min(rest.find_first_of(kLocaleSeparators, start + 1), rest.size());
-    const std::string part = Lower(rest.substr(start + 1, end - start - 1));
+    const std::string part = base::ToLowerAscii(rest.substr(start + 1, end - start - 1));
     if (part == "hant" || part == "tw" || part == "hk" || part == "mo") {
       return SystemLanguage::ChineseTraditional;
     }
@@ -294,7 +287,7 @@ std::string DeviceInfo::UniqueIdentifier(const std::filesystem::path& persistent
 SystemLanguage DeviceInfo::LanguageFromLocale(std::string_view locale)
 {
   const std::size_t codeEnd = locale.find_first_of(kLocaleSeparators);
-  const std::string code = Lower(locale.substr(0, codeEnd));
+  const std::string code = base::ToLowerAscii(locale.substr(0, codeEnd));
   const auto* found = std::find_if(std::begin(kLanguageCodes), std::end(kLanguageCodes),
                                    [&code](const LanguageCode& entry) { return entry.code == code; });
   if (found == std::end(kLanguageCodes)) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "base/AsciiCase.h"
 #include "content_formats/VersionNumber.h"
 #include "tools/publisher/AtomicFile.h"
 #include "tools/publisher/NewVersionView.h"
@@ -171,8 +172,7 @@ PublishFrontEnd::Prompt PublishFrontEnd::TerminalPrompt(std::istream& in, std::o
     }
     answer.erase(std::remove_if(answer.begin(), answer.end(), [](unsigned char c) { return std::isspace(c); }),
                  answer.end());
-    std::transform(answer.begin(), answer.end(), answer.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    answer = base::ToLowerAscii(answer);
     return answer == "y" || answer == "yes";
   };
 }
