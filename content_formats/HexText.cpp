@@ -1,19 +1,11 @@
 #include "content_formats/HexText.h"
 
+#include "base/BlankText.h"
 #include "base/HexDigits.h"
 
 namespace content {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
-
-std::string HexText::Encode(std::span<const unsigned char> bytes)
-{
-  return base::HexEncode(bytes);
-}
+std::string HexText::Encode(std::span<const unsigned char> bytes) { return base::HexEncode(bytes); }
 
 bool HexText::Decode(std::string_view text, std::span<unsigned char> out)
 {
@@ -32,15 +24,6 @@ bool HexText::Decode(std::string_view text, std::span<unsigned char> out)
   return true;
 }
 
-std::string_view HexText::Trim(std::string_view text)
-{
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
+std::string_view HexText::Trim(std::string_view text) { return base::TrimBlanks(text); }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "base/BlankText.h"
 #include "server/Crypto.h"
 #include "server/ServerLog.h"
 
@@ -18,20 +19,7 @@ namespace server {
 
 namespace {
 
-std::string Trimmed(std::string text)
-{
-  const auto isBlank = [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-  };
-  while (!text.empty() && isBlank(text.back())) {
-    text.pop_back();
-  }
-  std::size_t start = 0;
-  while (start < text.size() && isBlank(text[start])) {
-    ++start;
-  }
-  return text.substr(start);
-}
+std::string Trimmed(std::string_view text) { return std::string(base::TrimBlanks(text)); }
 
 }  // namespace
 
@@ -84,7 +72,7 @@ std::string SdkKey::ReadKeyFile(const std::filesystem::path& file)
   if (::stat(file.c_str(), &facts) == 0 && (facts.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
     ServerLog::Warning("the SDK key file " + file.string() + " can be read by other users; chmod 600 it");
   }
-  return Trimmed({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  return Trimmed(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 std::string SdkKey::CreateKeyFile(const std::filesystem::path& file)

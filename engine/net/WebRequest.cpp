@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/BlankText.h"
 #include "engine/core/EngineError.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WWWForm.h"
@@ -26,18 +27,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The header fields kept of one response; a server that sends more is cut off there (libcurl
 // itself refuses a single field of more than 100 KiB).
 constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
-
-std::string_view Trimmed(std::string_view text)
-{
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -470,7 +459,7 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
   }
   // A line that starts with a blank continues the field before it (obsolete folding).
   if ((line.starts_with(' ') || line.starts_with('\t')) && !request.headers_.empty()) {
-    const std::string_view more = Trimmed(line);
+    const std::string_view more = base::TrimBlanks(line);
     if (!more.empty()) {
       std::string& value = request.headers_.back().second;
       value += value.empty() ? "" : " ";
@@ -482,11 +471,11 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
   if (colon == std::string_view::npos) {
     return length;  // the blank line that ends the head, or a line that is not a field
   }
-  const std::string_view name = Trimmed(line.substr(0, colon));
+  const std::string_view name = base::TrimBlanks(line.substr(0, colon));
   if (name.empty()) {
     return length;
   }
-  const std::string_view value = Trimmed(line.substr(colon + 1));
+  const std::string_view value = base::TrimBlanks(line.substr(colon + 1));
   request.headers_.emplace_back(std::string(name), std::string(value));
   request.NoteResumeField(name, value);
   return length;
