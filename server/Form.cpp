@@ -38,6 +38,24 @@ const std::string& Form::Require(std::string_view name) const
   return found->second;
 }
 
+const std::string& Form::RequireBounded(std::string_view name) const
+{
+  const std::string& value = Require(name);
+  if (value.size() > kMaxBoundedBytes) {
+    throw MissingField(name, "too long");
+  }
+  return value;
+}
+
+std::string Form::GetBounded(std::string_view name) const
+{
+  std::string value = Get(name);
+  if (value.size() > kMaxBoundedBytes) {
+    throw MissingField(name, "too long");
+  }
+  return value;
+}
+
 long long Form::RequireInt(std::string_view name, long long min, long long max) const
 {
   const std::string& text = Require(name);

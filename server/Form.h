@@ -1,7 +1,9 @@
 #pragma once
 // The fields of one request: the query parameters and, for a urlencoded POST, the body's
 // fields (both decoded by the HTTP library). A name given more than once keeps its first
-// value. Require refuses a missing or empty field with a RequestError (kBadField).
+// value. Require refuses a missing or empty field with a RequestError (kBadField), and the
+// Bounded readers (for values a service keeps) one longer than kMaxBoundedBytes too.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +22,10 @@ public:
   // The value, or "" when absent.
   std::string Get(std::string_view name) const;
   const std::string& Require(std::string_view name) const;
+  // Require and Get for a value that is kept in the database: at most kMaxBoundedBytes.
+  static constexpr std::size_t kMaxBoundedBytes = 256;
+  const std::string& RequireBounded(std::string_view name) const;
+  std::string GetBounded(std::string_view name) const;
   // A decimal integer in [min, max]; refuses anything else.
   long long RequireInt(std::string_view name, long long min, long long max) const;
   bool Has(std::string_view name) const { return fields_.find(name) != fields_.end(); }

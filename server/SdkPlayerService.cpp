@@ -12,8 +12,6 @@ namespace server {
 
 namespace {
 
-constexpr std::size_t kMaxFieldBytes = 256;
-
 struct InviteReward {
   const char* id;
   std::int64_t friends;
@@ -27,26 +25,6 @@ constexpr std::array<InviteReward, 3> kInviteRewards = {{
     {"invite5", 5, "Invite 5 friends", "Invite five friends to travel with your pet."},
     {"invite10", 10, "Invite 10 friends", "Invite ten friends to travel with your pet."},
 }};
-
-const std::string& Field(const Form& form, std::string_view name)
-{
-  const std::string& value = form.Require(name);
-  if (value.size() > kMaxFieldBytes) {
-    throw RequestError(ErrorCode::kBadField, "The request was incomplete. Please try again.",
-                       "field " + std::string(name) + " too long");
-  }
-  return value;
-}
-
-std::string OptionalField(const Form& form, std::string_view name)
-{
-  std::string value = form.Get(name);
-  if (value.size() > kMaxFieldBytes) {
-    throw RequestError(ErrorCode::kBadField, "The request was incomplete. Please try again.",
-                       "field " + std::string(name) + " too long");
-  }
-  return value;
-}
 
 int RewardsReached(std::int64_t count)
 {
@@ -91,7 +69,7 @@ SdkRecordStore::RoleKey SdkPlayerService::Role(const Form& form) const
   const std::string device = guard_.Check(form);
   const std::int64_t accountId = SdkGuard::AccountId(form);
   context_.accounts.RequireDeviceSession(accountId, device);
-  return {accountId, Field(form, "tUserId"), Field(form, "tServerId")};
+  return {accountId, form.RequireBounded("tUserId"), form.RequireBounded("tServerId")};
 }
 
 nlohmann::json SdkPlayerService::InviteData(const SdkRecordStore::RoleKey&, std::int64_t count) const
@@ -178,12 +156,12 @@ nlohmann::json SdkPlayerService::PayReq(const Request& request)
   order.role = Role(form);
   order.stageId = form.RequireInt("tStageId", 1, 2147483647);
   order.payChannel = form.RequireInt("tPayChannel", 0, 1000000);
-  order.extra = OptionalField(form, "tExtra1");
-  order.clientTime = OptionalField(form, "tTime");
-  order.nickName = OptionalField(form, "tNickName");
-  order.level = OptionalField(form, "tLv");
+  order.extra = form.GetBounded("tExtra1");
+  order.clientTime = form.GetBounded("tTime");
+  order.nickName = form.GetBounded("tNickName");
+  order.level = form.GetBounded("tLv");
   const std::string orderId = records_.CreateOrder(order);
-  std::string package = OptionalField(form, "tPacketName");
+  std::string package = form.GetBounded("tPacketName");
   if (package.empty()) {
     package = "lumo";
   }
@@ -198,7 +176,7 @@ nlohmann::json SdkPlayerService::PayReq(const Request& request)
 nlohmann::json SdkPlayerService::RoleEnter(const Request& request)
 {
   const Form& form = request.form;
-  records_.EnterRole(Role(form), OptionalField(form, "tName"), OptionalField(form, "tLv"));
+  records_.EnterRole(Role(form), form.GetBounded("tName"), form.GetBounded("tLv"));
   return Ok();
 }
 
@@ -206,7 +184,7 @@ nlohmann::json SdkPlayerService::RoleLvUp(const Request& request)
 {
   const Form& form = request.form;
   const std::string device = guard_.Check(form);
-  records_.LevelUp(Field(form, "tUserId"), device, Field(form, "tLv"));
+  records_.LevelUp(form.RequireBounded("tUserId"), device, form.RequireBounded("tLv"));
   return Ok();
 }
 

@@ -24,7 +24,6 @@ namespace server {
 
 namespace {
 
-constexpr std::size_t kMaxFieldBytes = 256;
 constexpr std::int64_t kSessionSeconds = 30LL * 24 * 3600;
 constexpr std::int64_t kStartDiamonds = 100;
 constexpr const char* kDefaultBabyName = "Lumo";
@@ -43,25 +42,6 @@ constexpr std::array<Gift, 6> kStartItems = {{{1101, 3}, {1102, 2}, {1103, 1}, {
 constexpr std::array<std::int64_t, 5> kCloverPayout = {2, 5, 10, 20, 40};
 
 const char* const kRelogin = "Your login has expired. Please log in again.";
-const char* const kRetry = "The request was incomplete. Please try again.";
-
-const std::string& Field(const Form& form, std::string_view name)
-{
-  const std::string& value = form.Require(name);
-  if (value.size() > kMaxFieldBytes) {
-    throw RequestError(ErrorCode::kBadField, kRetry, "field " + std::string(name) + " too long");
-  }
-  return value;
-}
-
-std::string OptionalField(const Form& form, std::string_view name)
-{
-  std::string value = form.Get(name);
-  if (value.size() > kMaxFieldBytes) {
-    throw RequestError(ErrorCode::kBadField, kRetry, "field " + std::string(name) + " too long");
-  }
-  return value;
-}
 
 // The register reply's "id" of a request not decided (busy, wait after failed attempts, a
 // malformed form, a failure): the client then shows errMsg.
@@ -161,10 +141,10 @@ void GameService::VisitorOrNamedLogin(const Request& request, const DeferredRepl
 {
   const Form& form = request.form;
   const auto kind = form.Get("visitor") == "1" ? GameStore::Kind::kVisitor : GameStore::Kind::kNamed;
-  const std::string user = Field(form, "usr");
-  const std::string password = Field(form, "pwd");
-  const std::string device = OptionalField(form, "device");
-  const std::string versionName = OptionalField(form, "versionName");
+  const std::string user = form.RequireBounded("usr");
+  const std::string password = form.RequireBounded("pwd");
+  const std::string device = form.GetBounded("device");
+  const std::string versionName = form.GetBounded("versionName");
   const std::string account = ThrottleKey(kind, user);
   const std::string address = request.address;
   context_.throttle.Check(account, address);
@@ -182,11 +162,11 @@ std::string GameService::ThrottleKey(GameStore::Kind kind, std::string_view logi
 nlohmann::json GameService::TokenLogin(const Form& form)
 {
   // The token is the SDK account id and its session, "<id>:<session>".
-  const auto token = GameFields::AccessToken(Field(form, "accessToken"));
+  const auto token = GameFields::AccessToken(form.RequireBounded("accessToken"));
   if (!token || !context_.accounts.CheckSession(token->first, token->second)) {
     throw RequestError(ErrorCode::kNoSession, kRelogin, "accessToken is no live SDK session");
   }
-  return EnterGame(GameStore::Kind::kSdk, std::to_string(token->first), "", OptionalField(form, "device"), "");
+  return EnterGame(GameStore::Kind::kSdk, std::to_string(token->first), "", form.GetBounded("device"), "");
 }
 
 nlohmann::json GameService::SdkLogin(const Form& form)
@@ -196,11 +176,11 @@ nlohmann::json GameService::SdkLogin(const Form& form)
                        "tKey missing or wrong");
   }
   const auto account = GameFields::Id(form.Get("platId"));
-  if (!account || !context_.accounts.CheckSession(*account, Field(form, "session"))) {
+  if (!account || !context_.accounts.CheckSession(*account, form.RequireBounded("session"))) {
     throw RequestError(ErrorCode::kNoSession, kRelogin, "platId and session are no live SDK session");
   }
-  return EnterGame(GameStore::Kind::kSdk, std::to_string(*account), "", OptionalField(form, "deviceId"),
-                   OptionalField(form, "versionName"));
+  return EnterGame(GameStore::Kind::kSdk, std::to_string(*account), "", form.GetBounded("deviceId"),
+                   form.GetBounded("versionName"));
 }
 
 nlohmann::json GameService::EnterGame(GameStore::Kind kind, std::string_view loginKey, std::string_view password,
@@ -277,8 +257,8 @@ std::int64_t GameService::MakePlayer(const GameStore::NewPlayer& fresh, const Ga
 void GameService::RegisterName(const Request& request, const DeferredReply& reply)
 {
   reply.AddToRefusals({{"id", kRegisterNotDecided}});
-  const std::string user = Field(request.form, "usr");
-  const std::string password = Field(request.form, "pwd");
+  const std::string user = request.form.RequireBounded("usr");
+  const std::string password = request.form.RequireBounded("pwd");
   if (!GameFields::IsMailName(user) || !GameFields::IsAccountPassword(password)) {
     reply.Answer([] { return RegisterReply(2); });
     return;
@@ -303,12 +283,12 @@ void GameService::BindVisitor(const Request& request, const DeferredReply& reply
 {
   reply.AddToRefusals({{"id", kRegisterNotDecided}});
   const Form& form = request.form;
-  const std::string user = Field(form, "usr");
-  const std::string password = Field(form, "pwd");
-  const std::string device = Field(form, "uniqueId");
+  const std::string user = form.RequireBounded("usr");
+  const std::string password = form.RequireBounded("pwd");
+  const std::string device = form.RequireBounded("uniqueId");
   // The device id travels in the clear with every request of the device, so it proves
   // nothing: the bind must also carry the visitor's own password.
-  const std::string proof = OptionalField(form, kVisitorProofField);
+  const std::string proof = form.GetBounded(kVisitorProofField);
   if (!GameFields::IsMailName(user) || !GameFields::IsAccountPassword(password)) {
     reply.Answer([] { return RegisterReply(2); });
     return;
@@ -520,7 +500,7 @@ nlohmann::json GameService::DeskPop(const Form& form)
 nlohmann::json GameService::Rename(const Form& form)
 {
   const std::int64_t player = RequirePlayer(form);
-  const std::string name = OptionalField(form, "name");
+  const std::string name = form.GetBounded("name");
   if (!GameFields::IsPetName(name)) {
     throw RequestError(gameerror::kBadPetName, "The name must have 1 to 12 letters.", "bad pet name");
   }
@@ -569,7 +549,7 @@ nlohmann::json GameService::Harvest(const Form& form)
 {
   const std::int64_t player = RequirePlayer(form);
   const auto tables = tables_.Current();
-  const std::vector<int> ids = GameFields::FarmIds(OptionalField(form, "farmIds"));
+  const std::vector<int> ids = GameFields::FarmIds(form.GetBounded("farmIds"));
   nlohmann::json reply;
   context_.database.Transaction([&] {
     const std::int64_t now = Now();

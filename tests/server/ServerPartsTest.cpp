@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -12,10 +13,12 @@
 
 #include "server/Database.h"
 #include "server/DatabaseError.h"
+#include "server/Form.h"
 #include "server/GameClock.h"
 #include "server/PostgresCluster.h"
 #include "server/PostgresConnection.h"
 #include "server/PostgresDatabase.h"
+#include "server/RequestError.h"
 #include "server/Statement.h"
 #include "server/TestStore.h"
 #include "support/TestSupport.h"
@@ -237,6 +240,30 @@ TEST(PostgresDatabaseTest, PlaceholdersAreNumberedOutsideQuotedText)
 {
   EXPECT_EQ(server::PostgresConnection::NumberPlaceholders("SELECT a FROM t WHERE b = ? AND c = '?' AND d > ?"),
             "SELECT a FROM t WHERE b = $1 AND c = '?' AND d > $2");
+}
+
+// A value a service keeps may be absent (Get) or must be there (Require), never too long.
+TEST(FormTest, BoundedFieldsRefuseValuesLongerThanTheLimit)
+{
+  const std::string longest(server::Form::kMaxBoundedBytes, 'x');
+  server::Form form;
+  form.Add("fits", longest);
+  form.Add("long", longest + "x");
+  form.Add("empty", "");
+  EXPECT_EQ(form.RequireBounded("fits"), longest);
+  EXPECT_EQ(form.GetBounded("fits"), longest);
+  EXPECT_EQ(form.GetBounded("absent"), "");
+  EXPECT_EQ(form.GetBounded("empty"), "");
+  for (const auto& read : {std::function<void()>([&] { form.RequireBounded("long"); }),
+                           std::function<void()>([&] { form.GetBounded("long"); }),
+                           std::function<void()>([&] { form.RequireBounded("empty"); })}) {
+    try {
+      read();
+      ADD_FAILURE() << "accepted";
+    } catch (const server::RequestError& error) {
+      EXPECT_EQ(error.Code(), server::ErrorCode::kBadField);
+    }
+  }
 }
 
 // The schema is written once, in SQLite's words; only whole words change.
