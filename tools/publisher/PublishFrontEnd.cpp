@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "content_formats/VersionNumber.h"
+#include "tools/publisher/ColourMarkup.h"
 #include "tools/publisher/NewVersionView.h"
 #include "tools/publisher/VersionView.h"
 
@@ -85,7 +86,8 @@ int RunHistory(const PublishRequest& request, std::ostream& out)
   view.installedVersion = content::VersionNumber::Parse(request.installedVersion);
   view.GetNowInfo(static_cast<int>(request.platform));
   view.GetNewInfo();
-  out << "history: " << view.LoadP().string() << "\n" << view.Info.text << "\nrecorded files:\n"
+  out << "history: " << view.LoadP().string() << "\n" << ColourMarkup::ForTerminal(view.Info.text, request.colours)
+      << "\nrecorded files:\n"
       << view.nowText.text << "new or changed files:\n" << view.newText.text << "\n";
   if (!request.save) {
     return PublishFrontEnd::kDone;
