@@ -19,6 +19,7 @@
 #include "game/core/Config.h"
 #include "game/core/GetStreamingAssets.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/SDKManager.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options))
     frontEnd_ = std::make_unique<TextFrontEnd>(*engine_, stdout);
     if (options_.script) {
       frontEnd_->AddScriptLines(ReadLines(*options_.script));
+      frontEnd_->EndOfInput();
     } else {
       frontEnd_->FollowStandardInput();
     }
@@ -78,6 +80,7 @@ ClientApp::~ClientApp()
 {
   engine_.reset();
   base::Log::SetFile({});
+  base::Log::SetStandardError(true);
 }
 
 void ClientApp::InstallServices()
@@ -85,6 +88,9 @@ void ClientApp::InstallServices()
   auto folders = std::make_unique<engine::Folders>(options_.assets, options_.data, options_.data / "cache");
   folders->EnsureWritable();
   base::Log::SetFile(options_.data / "client.log");
+  // The terminal shows what the player sees; the log goes to client.log, and to the terminal
+  // as well only when asked for (--verbose, or the SDK's debug switch).
+  base::Log::SetStandardError(options_.verbose);
 
   auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Load(options_.assets / "settings.json"));
   for (const std::string& assignment : options_.settings) {
@@ -96,6 +102,10 @@ void ClientApp::InstallServices()
     settings->Override("server.gameUrlTest", *options_.server);
     settings->Override("server.payUrl", *options_.server);
     settings->Override("sdk.baseUrlPage", *options_.server + "/GetSdkBaseUrl.php");
+  }
+
+  if (settings->GetBool(SDKManager::kDebugSetting, false)) {
+    base::Log::SetStandardError(true);
   }
 
   engine::DeviceInfo::SetCurrent(engine::DeviceInfo::Detect(options_.data));
@@ -128,6 +138,12 @@ void ClientApp::RegisterScenes()
 
 int ClientApp::Run()
 {
+  // Without it the loop would run on a blank screen for ever.
+  if (!engine::Resources::Locate("scenes/Start", {".json"})) {
+    throw std::runtime_error("the assets folder " + options_.assets.string() +
+                             " has no start scene (Resources/scenes/Start.json): give --assets a packaged "
+                             "assets folder, such as build/assets or the content's packaged/ folder");
+  }
   engine_->Scenes().LoadScene("Start", engine::LoadSceneMode::Single);
   engine_->Scenes().ProcessLoads();
   engine_->Run(options_.frames);

@@ -14,5 +14,6 @@ struct ClientOptions {
   bool text = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::uint64_t> frames;
+  bool verbose = false;  // the log on standard error too (it always goes to DATA/client.log)
   bool virtualClock = false;  // tests: frames advance a virtual clock instead of waiting
 };

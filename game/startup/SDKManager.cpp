@@ -9,6 +9,8 @@
 #include "base/DecimalText.h"
 #include "base/Log.h"
 #include "engine/analytics/AnalyticsClient.h"
+#include "engine/core/BuildSettings.h"
+#include "engine/core/Services.h"
 #include "engine/device/DeviceInfo.h"
 #include "game/content/DownloadData.h"
 #include "game/content/XmlManager.h"
@@ -70,7 +72,10 @@ QuorSDK::SdkBridge& Bridge() { return *QuorSDK::SdkBridge::Instance(); }
 void SDKManager::Init()
 {
   const Config& config = Config::Instance();
-  Bridge().Init(this, config.isTest(), static_cast<QuorSDK::SDKLanguageEnum>(config.language()), this);
+  const bool debug = engine::Services::Installed()
+                         ? engine::Services::Settings().GetBool(kDebugSetting, config.isTest())
+                         : config.isTest();
+  Bridge().Init(this, debug, static_cast<QuorSDK::SDKLanguageEnum>(config.language()), this);
 }
 
 void SDKManager::SetType(const std::string& type)

@@ -5,48 +5,20 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ToolRun.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using lumo::test::Outcome;
+using lumo::test::RunTool;
 using lumo::test::TempDir;
 using lumo::test::WriteFile;
-
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
-
-std::string Quoted(const std::string& word) { return "'" + word + "'"; }
-
-Outcome RunTool(const std::vector<std::string>& words)
-{
-  std::string command = "timeout 60";
-  for (const std::string& word : words) {
-    command += " " + Quoted(word);
-  }
-  command += " 2>&1 </dev/null";
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return outcome;
-  }
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    outcome.output.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
 
 // A socket that holds a loopback port for as long as it lives.
 class HeldPort {
