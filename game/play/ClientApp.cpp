@@ -108,7 +108,9 @@ void ClientApp::InstallServices()
     base::Log::SetStandardError(true);
   }
 
-  engine::DeviceInfo::SetCurrent(engine::DeviceInfo::Detect(options_.data));
+  engine::DeviceInfo device = engine::DeviceInfo::Detect(options_.data);
+  device.ApplySettings(*settings);
+  engine::DeviceInfo::SetCurrent(std::move(device));
   engine::AnalyticsClient::SetCurrent(std::make_unique<engine::AnalyticsClient>(options_.data / "analytics.jsonl"));
   engine::bridge::DesktopPlugin::Install(*settings, *folders);
   engine::Services::SetPreferences(std::make_unique<engine::PreferenceStore>(options_.data / "prefs.sqlite"));

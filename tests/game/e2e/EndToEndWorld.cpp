@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadData.h"
@@ -95,6 +96,11 @@ void EndToEndWorld::StartClient(const std::vector<std::string>& settings)
   options.assets = SampleContent() / "packaged";
   options.virtualClock = true;
   options.settings.push_back("meta.QuorSdkKey=" + sdkKey_);
+  // The sample follows the device's language; the tests' expectations are the Chinese texts,
+  // whatever the locale of the machine that runs them.
+  if (pinLanguage_) {
+    options.settings.push_back(std::string(engine::DeviceInfo::kLanguageSetting) + "=zh_CN");
+  }
   options.settings.insert(options.settings.end(), settings.begin(), settings.end());
   client_ = std::make_unique<ClientApp>(std::move(options));
   frontEndOut_ = open_memstream(&frontEndText_, &frontEndLength_);

@@ -37,7 +37,10 @@ public:
   static const std::filesystem::path& SampleContent();
 
   // Makes the client with `settings` (NAME=VALUE) after the SDK key, and loads its start scene.
+  // The device's language is Chinese (simplified) unless FollowLocale was called.
   void StartClient(const std::vector<std::string>& settings = {});
+  // The next clients take the device's language from the locale, as the executable does.
+  void FollowLocale() { pinLanguage_ = false; }
   ClientApp& Client() { return *client_; }
   engine::Engine& Engine() { return client_->Engine(); }
 
@@ -75,6 +78,7 @@ private:
   void StopClient();
 
   TempDir folder_;
+  bool pinLanguage_ = true;
   std::string sdkKey_;
   std::unique_ptr<base::LogCapture> log_;
   std::unique_ptr<server::Server> backEnd_;
