@@ -13,6 +13,7 @@
 #include "engine/device/Screen.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Text.h"
+#include "engine/ui/LiveText.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
@@ -35,6 +36,14 @@
 namespace QuorSDK {
 
 namespace {
+
+// A tips line shows each tip anew, even one that repeats the last (a second wrong password).
+void AnnounceAgain(const engine::Text& label)
+{
+  if (auto* live = label.gameObject().GetComponent<engine::LiveText>()) {
+    live->Repeat();
+  }
+}
 
 using nlohmann::json;
 
@@ -492,6 +501,7 @@ void QuorAccountManager::ShowTips(const std::string& text)
   }
   if (auto* label = errorTips.Get()) {
     label->text = text;
+    AnnounceAgain(*label);
   } else {
     SDKLog::LogError("QuorAccountManager: no errorTips for: " + text);
   }
@@ -505,6 +515,7 @@ void QuorAccountManager::ShowTipPayCallBack(const std::string& text)
   }
   if (auto* label = errorTipsPayCall.Get()) {
     label->text = text;
+    AnnounceAgain(*label);
   } else {
     SDKLog::LogError("QuorAccountManager: no errorTipsPayCall for: " + text);
   }

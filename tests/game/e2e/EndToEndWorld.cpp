@@ -105,6 +105,12 @@ void EndToEndWorld::StartClient(const std::vector<std::string>& settings)
   client_ = std::make_unique<ClientApp>(std::move(options));
   frontEndOut_ = open_memstream(&frontEndText_, &frontEndLength_);
   frontEnd_ = std::make_unique<TextFrontEnd>(client_->Engine(), frontEndOut_);
+  // After every frame, as the executable's loop runs it: the panels and texts it prints.
+  Engine().AddFramePump([this] {
+    if (frontEnd_) {
+      frontEnd_->AfterFrame();
+    }
+  });
   Engine().Scenes().LoadScene("Start", engine::LoadSceneMode::Single);
   Engine().Scenes().ProcessLoads();
 }
@@ -147,6 +153,12 @@ std::string EndToEndWorld::Command(const std::string& line)
   frontEnd_->Run(line);
   std::fflush(frontEndOut_);
   return std::string(frontEndText_ + before, frontEndLength_ - before);
+}
+
+std::string EndToEndWorld::Printed()
+{
+  std::fflush(frontEndOut_);
+  return std::string(frontEndText_, frontEndLength_);
 }
 
 void EndToEndWorld::StopClient()

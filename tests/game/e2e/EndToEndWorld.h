@@ -53,6 +53,9 @@ public:
   // The text front end's commands ("tap PATH", "type PATH TEXT", "show PATH", ...); what it
   // printed for this command (empty when all went well for tap and type).
   std::string Command(const std::string& line);
+  // Everything the front end printed since the client started: panels lines after each frame,
+  // the texts it announces ("tip: ..."), the commands' answers.
+  std::string Printed();
   bool Tap(const std::string& path) { return Command("tap " + path).empty(); }
   bool Type(const std::string& path, const std::string& text)
   {
