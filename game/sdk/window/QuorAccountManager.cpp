@@ -222,6 +222,7 @@ const engine::MethodTable& QuorAccountManager::Methods() const
        {"OnCloseAccountListBtn", &M::OnCloseAccountListBtn},
        {"OnLoginBtn", &M::OnLoginBtn},
        {"GuestLoginBtn", &M::GuestLoginBtn},
+       {"RetryLogin", &M::RetryLogin},
        {"OnRegisterBtn", &M::OnRegisterBtn},
        {"OnBindBtn", &M::OnBindBtn},
        {"OnFbLoginBtn", &M::OnFbLoginBtn},
@@ -773,13 +774,48 @@ void QuorAccountManager::OnLoginBtn()
     ShowTips(QuorMutiLanguage::GetLang("Quor_AccountOrPwdEmptyTips"));
     return;
   }
+  retryLogin_ = [self = engine::Ref<QuorAccountManager>(this)] {
+    if (self) {
+      self->OnLoginBtn();
+    }
+  };
   QuorHttpRequest::QuorSDKLogin(QuorHttpRequest::kLoginAccount, account, pwd, "", "",
-                                Handler(&QuorAccountManager::OnLoginSuccess));
+                                Handler(&QuorAccountManager::OnLoginSuccess),
+                                Handler(&QuorAccountManager::OnLoginUnreached));
 }
 
 void QuorAccountManager::GuestLoginBtn()
 {
-  QuorHttpRequest::QuorSDKQuickLogin(Handler(&QuorAccountManager::OnLoginSuccess), nullptr);
+  retryLogin_ = [self = engine::Ref<QuorAccountManager>(this)] {
+    if (self) {
+      self->GuestLoginBtn();
+    }
+  };
+  QuorHttpRequest::QuorSDKQuickLogin(Handler(&QuorAccountManager::OnLoginSuccess),
+                                     Handler(&QuorAccountManager::OnLoginUnreached));
+}
+
+bool QuorAccountManager::AwaitsLogin() const { return IsRootShown() && state_ == UIState::Login; }
+
+void QuorAccountManager::OnLoginUnreached(const std::string& /*error*/)
+{
+  if (!retryLogin_ || !AwaitsLogin()) {
+    retryLogin_ = nullptr;
+    return;
+  }
+  // The overlay stays up between the tries: the window is still waiting for this login.
+  QuorLoadingOverlay::Show();
+  Invoke("RetryLogin", kLoginRetrySeconds);
+}
+
+void QuorAccountManager::RetryLogin()
+{
+  const std::function<void()> again = std::exchange(retryLogin_, nullptr);
+  if (!again || !AwaitsLogin()) {
+    QuorLoadingOverlay::Hide();
+    return;
+  }
+  again();
 }
 
 void QuorAccountManager::OnRegisterBtn()
@@ -839,6 +875,7 @@ void QuorAccountManager::SendLoginResult(const std::string& reply)
 
 void QuorAccountManager::OnLoginSuccess(const std::string& reply)
 {
+  retryLogin_ = nullptr;
   const auto parsed = AcceptedReply(reply, "OnLoginSuccess");
   if (!parsed) {
     return;

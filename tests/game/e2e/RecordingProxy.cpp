@@ -144,10 +144,10 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   httplib::Client backEnd(target_);
   backEnd.set_connection_timeout(5);
   backEnd.set_read_timeout(30);
-  httplib::Result result =
-      request.method == "POST"
-          ? backEnd.Post(target, request.body, contentType.empty() ? "text/plain" : contentType)
-          : backEnd.Get(target);
+  httplib::Result result = backEndDown_ ? httplib::Result(nullptr, httplib::Error::Connection)
+                         : request.method == "POST"
+                             ? backEnd.Post(target, request.body, contentType.empty() ? "text/plain" : contentType)
+                             : backEnd.Get(target);
   if (!result) {
     response.status = 502;
     response.set_content("the back end did not answer", "text/plain");

@@ -6,6 +6,9 @@
 // proxy's own, so the client keeps talking through it. Requests are listed in the order they
 // arrived, each with the reply it got. Recording is in memory only. Thread
 // safe (the HTTP library answers on worker threads). Start throws when it cannot listen.
+// SetBackEndDown makes it answer as a gateway whose server has stopped: 502 to everything,
+// recorded, nothing forwarded.
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,6 +41,8 @@ public:
   void Start();
   std::string BaseUrl() const;
 
+  void SetBackEndDown(bool down) { backEndDown_ = down; }
+
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> RequestsTo(std::string_view path) const;
 
@@ -48,6 +53,7 @@ private:
   void Forward(const httplib::Request& request, httplib::Response& response);
 
   std::string target_;
+  std::atomic<bool> backEndDown_{false};
   LoopbackHttpServer server_;
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> requests_;
