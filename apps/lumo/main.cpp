@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     options.script = script;
   }
   if (options.text && options.window) {
-    return CommandLine::UsageError(*play, "--text and --window exclude each other");
+    return CommandLine::UsageError(cli, "--text and --window exclude each other");
   }
   const bool chosenHere = !options.text && !options.window;
   if (chosenHere) {

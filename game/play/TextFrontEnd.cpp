@@ -124,6 +124,7 @@ std::string TextFrontEnd::HelpText()
          "  until PANEL [SECONDS]    wait until a panel is shown (30 s; exit status 3 if not)\n"
          "  pause | resume           send the game to the background and bring it back\n"
          "  cpu                      frames run so far and the CPU time spent\n"
+         "  shot FILE                with a window: save the next frame it shows as a PNG\n"
          "  help                     this list\n"
          "  quit                     end the run (so does the end of the input)\n"
          "A PATH is a bare object name (guestBtn) or a path under the UI root (LoginPanel/Login/LUN).\n"

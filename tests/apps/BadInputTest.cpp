@@ -90,6 +90,8 @@ TEST_F(BadInputTest, EachMistakeIsRefusedWithItsMessageAndStatus)
        {LUMO, "play", "--data", data + "/client", "--assets", empty_.Path().string(), "--frames", "5"}, 1,
        "has no start scene (Resources/scenes/Start.json)"},
       {"no frames", {LUMO, "play", "--frames", "0"}, 2, "--frames: 0 is not a positive number of frames"},
+      {"both front ends", {LUMO, "play", "--text", "--window"}, 2,
+       "lumo: --text and --window exclude each other\nRun 'lumo play --help' for the options."},
       {"frames that are not a number", {LUMO, "play", "--frames", "-3"}, 2, "-3 is not a positive number"},
       // Usage errors: one line naming the fault, one pointing at the help of what was named.
       {"client without a subcommand", {LUMO}, 2, "Run 'lumo --help' for the options."},
