@@ -75,8 +75,9 @@ public:
   const std::string& SdkKey() const { return sdkKey_; }
   server::Server& Backend() { return *backEnd_; }
   const RecordingProxy& Proxy() const { return *proxy_; }
-  // The back end as if stopped (or running again) for the client, behind the proxy.
-  void SetBackEndDown(bool down) { proxy_->SetBackEndDown(down); }
+  // The back end as if stopped (or running again) for the client, behind the proxy: for every
+  // request, or for the paths under `under`.
+  void SetBackEndDown(bool down, const std::string& under = "/") { proxy_->SetBackEndDown(down, under); }
   std::filesystem::path ClientData() const { return folder_ / "client"; }
   std::filesystem::path ServerData() const { return folder_ / "server"; }
   const base::LogCapture& Log() const { return *log_; }

@@ -135,8 +135,10 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
     }
   }
   std::size_t index = 0;
+  bool down = false;
   {
     std::lock_guard lock(mutex_);
+    down = !downUnder_.empty() && record.path.starts_with(downUnder_);
     index = requests_.size();
     requests_.push_back(record);
   }
@@ -144,7 +146,7 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   httplib::Client backEnd(target_);
   backEnd.set_connection_timeout(5);
   backEnd.set_read_timeout(30);
-  httplib::Result result = backEndDown_ ? httplib::Result(nullptr, httplib::Error::Connection)
+  httplib::Result result = down ? httplib::Result(nullptr, httplib::Error::Connection)
                          : request.method == "POST"
                              ? backEnd.Post(target, request.body, contentType.empty() ? "text/plain" : contentType)
                              : backEnd.Get(target);
@@ -178,6 +180,12 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   }
   response.status = result->status;
   response.set_content(body, replyType.empty() ? "application/octet-stream" : replyType);
+}
+
+void RecordingProxy::SetBackEndDown(bool down, const std::string& under)
+{
+  std::lock_guard lock(mutex_);
+  downUnder_ = down ? under : std::string();
 }
 
 std::vector<RecordedRequest> RecordingProxy::Requests() const

@@ -6,9 +6,8 @@
 // proxy's own, so the client keeps talking through it. Requests are listed in the order they
 // arrived, each with the reply it got. Recording is in memory only. Thread
 // safe (the HTTP library answers on worker threads). Start throws when it cannot listen.
-// SetBackEndDown makes it answer as a gateway whose server has stopped: 502 to everything,
-// recorded, nothing forwarded.
-#include <atomic>
+// SetBackEndDown makes it answer as a gateway whose server has stopped: 502 to every request
+// (or to those whose path starts with `under`), recorded, nothing forwarded.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,7 +40,7 @@ public:
   void Start();
   std::string BaseUrl() const;
 
-  void SetBackEndDown(bool down) { backEndDown_ = down; }
+  void SetBackEndDown(bool down, const std::string& under = "/");
 
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> RequestsTo(std::string_view path) const;
@@ -53,7 +52,7 @@ private:
   void Forward(const httplib::Request& request, httplib::Response& response);
 
   std::string target_;
-  std::atomic<bool> backEndDown_{false};
+  std::string downUnder_;  // under the mutex; empty: the back end is up
   LoopbackHttpServer server_;
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> requests_;

@@ -1,4 +1,5 @@
-// The servers stopped while the player waits: at a fresh start and at a guest login the player
+// The servers stopped while the player waits: at a fresh start, at a guest login and in the
+// middle of the content update the player
 // is told within ten seconds, in their language, that the server cannot be reached; the
 // requests are tried again all the while, and once the server is back the run goes on by
 // itself, with a tip that says so. The back end is "stopped" behind the recording proxy, which
@@ -6,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "EndToEndWorld.h"
@@ -16,10 +19,15 @@
 #include "engine/core/FrameTime.h"
 #include "engine/ui/UILabel.h"
 #include "game/content/XmlManager.h"
+#include "game/core/SaveManager.h"
+#include "game/startup/VersionManager.h"
+#include "tools/publisher/PublishFrontEnd.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/ServerNotice.h"
 #include "game/startup/login/GameUILogin.h"
+#include "game/startup/VersionManagerTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -106,6 +114,60 @@ TEST_F(ServerUnreachableEndToEndTest, AGuestLoginTellsThePlayerKeepsTryingAndLog
   EXPECT_FALSE(Telling());
   EXPECT_TRUE(PrintedLine("tip: 已重新连接服务器")) << world.Printed();
   EXPECT_EQ(world.Proxy().RequestsTo("/Login.php").size(), 1u) << "one game login once the SDK answered";
+}
+
+// The sample content with 1.9.1 published on its base: one bundle added to the build folder.
+class UpdateUnreachableEndToEndTest : public ::testing::Test {
+protected:
+  UpdateUnreachableEndToEndTest()
+  {
+    std::filesystem::copy(EndToEndWorld::SampleContent(), content_.Path(),
+                          std::filesystem::copy_options::recursive);
+    lumo::test::WriteFile(content_ / "Android/news.assetpk", lumo::test::BundleBytes("news", "the 1.9.1 news"));
+    lumo::test::WriteFile(content_ / "Android/news.assetpk.manifest", "news");
+    publisher::PublishRequest request;
+    request.command = publisher::PublishRequest::Command::New;
+    request.share = content_.Path();
+    request.baseVersion = "1.9.0";
+    request.newVersion = "1.9.1";
+    request.yes = true;
+    std::ostringstream out;
+    if (publisher::PublishFrontEnd::Run(request, nullptr, out, out) != 0) {
+      ADD_FAILURE() << "1.9.1 was not published: " << out.str();
+    }
+    world = std::make_unique<EndToEndWorld>(
+        [this](server::ServerConfig& config) { config.contentDir = content_.Path(); });
+  }
+
+  lumo::test::TempDir content_;
+  std::unique_ptr<EndToEndWorld> world;
+};
+
+TEST_F(UpdateUnreachableEndToEndTest, AnUpdateWhoseServerStopsTellsThePlayerAndEndsOnceItIsBack)
+{
+  const std::string newVersion = "/content/1900001/";
+  world->SetBackEndDown(true, newVersion);
+  world->StartClient();
+  ASSERT_TRUE(world->RunUntil([] { return Telling(); }, kTenSeconds)) << "not told within ten seconds";
+  ASSERT_NE(LogoPanel::instance(), nullptr);
+  EXPECT_EQ(LogoPanel::instance()->noticeLabel->text, "无法连接服务器，正在重试…");
+
+  const auto fetches = [&] {
+    std::size_t count = 0;
+    for (const auto& request : world->Proxy().Requests()) {
+      count += request.path.starts_with(newVersion) ? 1 : 0;
+    }
+    return count;
+  };
+  const std::size_t tried = fetches();
+  world->RunFrames(kFiveSeconds);
+  EXPECT_GT(fetches(), tried) << "the update keeps fetching";
+  EXPECT_NE(SaveManager::LoadString("type"), "1.9.1");
+
+  world->SetBackEndDown(false);
+  ASSERT_TRUE(world->RunUntil(OnLoginScreen)) << "the update did not go on by itself";
+  EXPECT_EQ(SaveManager::LoadString("type"), "1.9.1");
+  EXPECT_FALSE(Telling());
 }
 
 }  // namespace
