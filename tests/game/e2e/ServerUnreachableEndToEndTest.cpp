@@ -22,6 +22,7 @@
 #include "game/core/SaveManager.h"
 #include "game/startup/VersionManager.h"
 #include "tools/publisher/PublishFrontEnd.h"
+#include "game/sdk/net/QuorLoadingOverlay.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/ServerNotice.h"
@@ -80,8 +81,13 @@ TEST_F(ServerUnreachableEndToEndTest, AFreshStartTellsThePlayerKeepsTryingAndGoe
   EXPECT_EQ(logo->noticeLabel->text, "Cannot reach the server. Trying again…");
 
   const std::size_t tried = RequestCount();
-  world.RunFrames(kFiveSeconds);
+  int overlayDown = 0;
+  for (int frame = 0; frame < kFiveSeconds; ++frame) {
+    world.RunFrames(1);
+    overlayDown += QuorSDK::QuorLoadingOverlay::IsShown() ? 0 : 1;
+  }
   EXPECT_GT(RequestCount(), tried) << "the start-up keeps asking";
+  EXPECT_EQ(overlayDown, 0) << "the overlay stays up between the tries instead of coming and going";
   EXPECT_TRUE(Telling());
 
   world.SetBackEndDown(false);
