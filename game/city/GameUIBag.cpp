@@ -7,7 +7,8 @@
 #include "engine/core/Binder.h"
 #include "game/city/CellList.h"
 #include "game/city/CityRequest.h"
-#include "game/city/PlannedCity.h"
+#include "game/city/GameUIHome.h"
+#include "game/city/PanelLookup.h"
 #include "game/model/PlayerData.h"
 #include "game/model/errorCodeJson.h"
 #include "game/net/NetData.h"
@@ -402,7 +403,7 @@ void GameUIBag::ReseveItemToBabybag(const EventArgs& objs)
   }
   MoveUnit(&PlayerData::mBagOutDic, 1);
   CloseBagIn();
-  PlannedCity::SetBagTipBtn();
+  RemindHome();
 }
 
 void GameUIBag::ReseveItemToTable(const EventArgs& objs)
@@ -421,7 +422,7 @@ void GameUIBag::ReseveItemAtBabybag(const EventArgs& objs)
   }
   MoveUnit(&PlayerData::mBagOutDic, -1);
   RefreshOut();
-  PlannedCity::SetBagTipBtn();
+  RemindHome();
 }
 
 void GameUIBag::ReseveItemAtTable(const EventArgs& objs)
@@ -431,6 +432,13 @@ void GameUIBag::ReseveItemAtTable(const EventArgs& objs)
   }
   MoveUnit(&PlayerData::mTableDic, -1);
   RefreshOut();
+}
+
+void GameUIBag::RemindHome()
+{
+  if (GameUIHome* home = PanelLookup::Find<GameUIHome>("bag", "home")) {
+    home->SetBagTipBtn();
+  }
 }
 
 const engine::MethodTable& GameUIBag::Methods() const

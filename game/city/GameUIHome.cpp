@@ -5,9 +5,12 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIPhone.h"
+#include "game/city/GameUIPicture.h"
+#include "game/city/GameUITujian.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/PlannedScreens.h"
 #include "game/city/RefusalMessage.h"
 #include "game/model/PlayerData.h"
 #include "game/model/errorCodeJson.h"
@@ -130,19 +133,33 @@ void GameUIHome::OpenInBag()
   }
 }
 
-void GameUIHome::OpenPhone() { PlannedScreens::PhoneRefreshData(); }
+void GameUIHome::OpenPhone()
+{
+  if (GameUIPhone* phone = PanelLookup::Find<GameUIPhone>("home", "phone")) {
+    phone->RefreshData();
+  }
+}
 
-void GameUIHome::OpenOutBag() { PlannedScreens::OpenOutBag(); }
+void GameUIHome::OpenOutBag()
+{
+  if (GameUIBag* bag = PanelLookup::Find<GameUIBag>("home", "bag")) {
+    bag->OpenOutBag();
+  }
+}
 
 void GameUIHome::OpenPicture()
 {
-  PlannedScreens::PictureButtonOpen();
+  if (GameUIPicture* album = PanelLookup::Find<GameUIPicture>("home", "album")) {
+    album->ButtonOpen();
+  }
   ButtonClose();
 }
 
 void GameUIHome::OpenTujian()
 {
-  PlannedScreens::TujianButtonOpen();
+  if (GameUITujian* book = PanelLookup::Find<GameUITujian>("home", "collection book")) {
+    book->ButtonOpen();
+  }
   ButtonClose();
 }
 

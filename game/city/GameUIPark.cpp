@@ -8,10 +8,12 @@
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIEmail.h"
 #include "game/city/GameUIHelp.h"
+#include "game/city/GameUIPhone.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/PlannedScreens.h"
 #include "game/city/RefusalMessage.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
@@ -320,11 +322,26 @@ void GameUIPark::OpenShop()
   }
 }
 
-void GameUIPark::OpenPhone() { PlannedScreens::PhoneRefreshData(); }
+void GameUIPark::OpenPhone()
+{
+  if (GameUIPhone* phone = PanelLookup::Find<GameUIPhone>("park", "phone")) {
+    phone->RefreshData();
+  }
+}
 
-void GameUIPark::OpenOutBag() { PlannedScreens::OpenBagIn(); }
+void GameUIPark::OpenOutBag()
+{
+  if (GameUIBag* bag = PanelLookup::Find<GameUIBag>("park", "bag")) {
+    bag->OpenBagIn();
+  }
+}
 
-void GameUIPark::OpenEmail() { PlannedScreens::EmailButtonOpen(); }
+void GameUIPark::OpenEmail()
+{
+  if (GameUIEmail* mail = PanelLookup::Find<GameUIEmail>("park", "mail")) {
+    mail->ButtonOpen();
+  }
+}
 
 const engine::MethodTable& GameUIPark::Methods() const
 {

@@ -17,7 +17,9 @@
 #include "engine/ui/SpringPanel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPinchListener.h"
-#include "game/city/PlannedCity2.h"
+#include "game/city/GameUIPark.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
 #include "game/content/XmlManager.h"
 #include "game/core/TimeManager.h"
 #include "game/model/PlayerData.h"
@@ -134,13 +136,14 @@ void GameUIPhone::RefreshDataBack(const EventArgs& objs)
     reply.farm = GameUILogin::loginData->farm;
   }
   GameUILogin::loginData = std::make_shared<LoginData>(std::move(reply));
-  if (PlannedCity2::GameUIParkIShowRelogin()) {
+  GameUIPark* park = PanelLookup::Find<GameUIPark>("phone", "park");
+  if (park == nullptr || park->iShowRelogin) {
     return;
   }
   if (inTravel == "0" && before == "1") {
-    PlannedCity2::GameUIParkSetReLogin(1);
+    park->SetReLogin(GameUIPark::kReLoginCameHome);
   } else if (inTravel == "1" && before == "0") {
-    PlannedCity2::GameUIParkSetReLogin(2);
+    park->SetReLogin(GameUIPark::kReLoginLeft);
   }
 }
 
@@ -160,8 +163,9 @@ void GameUIPhone::InitBack()
   StartCoroutine(GetNowPos(), "GetNowPos");
   SetMarkerScale(1);
   ScrollToPet();
-  mapTexture = kMapTexture;
-  PlannedCity2::ShowTexture(map.Get(), mapTexture);
+  if (engine::UITexture* picture = map.Get()) {
+    picture->texture = kMapTexture;
+  }
   ShowDialog();
 }
 
@@ -361,7 +365,9 @@ bool GameUIPhone::NowPosStep()
     PlaceLumo(nowPos);
     SetNowLine();
   } else if (!iGetEnd) {
-    PlannedCity2::MainCityRefrshAllData();
+    if (MainCity* city = PanelLookup::Find<MainCity>("phone", "main city")) {
+      city->RefrshAllData();
+    }
   }
   return true;
 }

@@ -6,7 +6,8 @@
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
-#include "game/city/PlannedCity2.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
 #include "game/content/XmlManager.h"
 #include "game/model/PlayerData.h"
 #include "game/model/errorCodeJson.h"
@@ -126,7 +127,7 @@ void GameUIPicture::ClickPic(const PostCard& card)
 {
   nowCardId = card.id;
   if (!bigPhoto && bigPicture) {
-    const auto view = PlannedCity2::MainCityPhotoView();
+    const auto view = MainCity::PhotoViewTemplate();
     engine::GameObject* made = view != nullptr ? view->Instantiate(bigPicture.Get()) : nullptr;
     bigPhoto = made != nullptr ? made->GetComponent<PhotoView>() : nullptr;
     if (made != nullptr) {
@@ -149,7 +150,9 @@ void GameUIPicture::CloseBigPic() { SetShown(bigPicture, false); }
 
 void GameUIPicture::ClosePic()
 {
-  PlannedCity2::MainCityOpenHome();
+  if (MainCity* city = PanelLookup::Find<MainCity>("album", "main city")) {
+    city->OpenHome();
+  }
   ButtonClose();
 }
 

@@ -6,7 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UICenterOnChild.h"
 #include "game/city/CityRequest.h"
-#include "game/city/PlannedCity.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
 #include "game/city/ShopItemCell.h"
 #include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
@@ -262,8 +263,20 @@ void GameUIShop::RefreshDiamonds()
   }
 }
 
-void GameUIShop::OpenHome() { PlannedCity::OpenHome(); }
-void GameUIShop::OpenPark() { PlannedCity::OpenPark(); }
+void GameUIShop::OpenHome()
+{
+  if (MainCity* city = PanelLookup::Find<MainCity>("shop", "main city")) {
+    city->OpenHome();
+  }
+}
+
+void GameUIShop::OpenPark()
+{
+  if (MainCity* city = PanelLookup::Find<MainCity>("shop", "main city")) {
+    city->OpenPark();
+  }
+}
+
 void GameUIShop::OpenReward() { SetActive(rewardObj, true); }
 void GameUIShop::CloseReward() { SetActive(rewardObj, false); }
 

@@ -5,7 +5,8 @@
 #include "engine/core/Binder.h"
 #include "game/city/CellList.h"
 #include "game/city/CityRequest.h"
-#include "game/city/PlannedCity.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
 #include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
@@ -54,7 +55,9 @@ void GameUITujian::ButtonOpen()
 
 void GameUITujian::CloseTujian()
 {
-  PlannedCity::OpenHome();
+  if (MainCity* city = PanelLookup::Find<MainCity>("collection book", "main city")) {
+    city->OpenHome();
+  }
   ButtonClose();
 }
 

@@ -3,16 +3,21 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
-#include "engine/io/Resources.h"
 #include "engine/task/Wait.h"
+#include "game/city/FBPanel.h"
+#include "game/city/GameUIBag.h"
 #include "game/city/GameUIHelp.h"
 #include "game/city/GameUIHome.h"
 #include "game/city/GameUIPark.h"
+#include "game/city/GameUIPhone.h"
+#include "game/city/GameUIShop.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/PlannedScreens.h"
 #include "game/city/RefusalMessage.h"
+#include "game/city/ShowTipsPanel.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
@@ -26,16 +31,28 @@
 #include "game/startup/SDKManager.h"
 #include "game/startup/login/GameUILogin.h"
 
+void MainCity::Bind(engine::Binder& binder)
+{
+  std::vector<std::shared_ptr<const engine::Template>> view;
+  binder.Templates("photoView", view);
+  if (!view.empty()) {
+    photoView = view.front();
+  }
+}
+
 void MainCity::Awake()
 {
   SetInstance(this);
-  // The album's photo view comes with the album; until then the package has no template.
-  if (engine::Resources::Locate(kPhotoViewTemplate, {".json"})) {
-    photoView = engine::Resources::LoadTemplate(kPhotoViewTemplate);
-  } else {
-    Debuger::Log(std::string("main city: no photo view template ") + kPhotoViewTemplate);
+  if (photoView == nullptr) {
+    Debuger::LogError("main city: its template names no photo view; the album draws no postcards");
   }
   gameObject().SetActive(false);
+}
+
+std::shared_ptr<const engine::Template> MainCity::PhotoViewTemplate()
+{
+  const MainCity* city = PanelLookup::Find<MainCity>("photo view", "main city");
+  return city != nullptr ? city->photoView : nullptr;
 }
 
 void MainCity::ButtonOpen()
@@ -48,7 +65,9 @@ void MainCity::ButtonOpen()
     SaveManager::Save("music1", 1.0f);
     SaveManager::Save("music2", 1.0f);
   }
-  PlannedScreens::ShowTipsPanelShow();
+  if (ShowTipsPanel* tips = PanelLookup::Find<ShowTipsPanel>("main city", "start-up tips")) {
+    tips->Show();
+  }
   OpenPark();
   RestartRefresh(kRefreshSeconds);
   if (!SaveManager::ContainInt("teach")) {
@@ -80,21 +99,32 @@ void MainCity::OpenPark()
 void MainCity::OpenShop()
 {
   CloseFunctionPanel();
-  PlannedScreens::ShopButtonOpen();
+  if (GameUIShop* shop = PanelLookup::Find<GameUIShop>("main city", "shop")) {
+    shop->ButtonOpen();
+  }
 }
 
-void MainCity::OpenBag() { PlannedScreens::OpenBagIn(); }
+void MainCity::OpenBag()
+{
+  if (GameUIBag* bag = PanelLookup::Find<GameUIBag>("main city", "bag")) {
+    bag->OpenBagIn();
+  }
+}
 
 void MainCity::CloseFunctionPanel()
 {
-  PlannedScreens::FBPanelButtonClose();
+  if (FBPanel* share = PanelLookup::Find<FBPanel>("main city", "share")) {
+    share->ButtonClose();
+  }
   if (GameUIHome* home = PanelLookup::Find<GameUIHome>("main city", "home")) {
     home->ButtonClose();
   }
   if (GameUIPark* park = PanelLookup::Find<GameUIPark>("main city", "park")) {
     park->ButtonClose();
   }
-  PlannedScreens::ShopButtonClose();
+  if (GameUIShop* shop = PanelLookup::Find<GameUIShop>("main city", "shop")) {
+    shop->ButtonClose();
+  }
 }
 
 void MainCity::BackLogin()
@@ -157,7 +187,12 @@ void MainCity::RefreshDataBack(const EventArgs& objs)
     return;
   }
   const std::string& replyState = reply->account->inTravel;
-  PlannedScreens::PhoneTravel(replyState == "1" ? reply->travel : std::nullopt);
+  if (GameUIPhone* phone = PanelLookup::Find<GameUIPhone>("main city", "phone")) {
+    phone->travel = replyState == "1" ? reply->travel : std::nullopt;
+    if (phone->IsShow()) {
+      phone->SetStartEndPos();
+    }
+  }
   if (!NetData::playerData) {
     Debuger::Log("main city: a travel reply after the log-out is dropped");
     return;

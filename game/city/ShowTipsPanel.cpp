@@ -9,7 +9,6 @@
 #include "engine/core/MethodTable.h"
 #include "engine/ui/UISprite.h"
 #include "game/city/GameUIPicture.h"
-#include "game/city/PlannedCity2.h"
 #include "game/model/PlayerData.h"
 #include "game/model/errorCodeJson.h"
 #include "game/net/ConnectPanel.h"
@@ -108,8 +107,9 @@ void ShowTipsPanel::ShowText(const std::string& text, const char* picture)
   if (engine::UILabel* label = tipsLabel.Get()) {
     label->text = text;
   }
-  tipsTexture = picture;
-  PlannedCity2::ShowTexture(tipsTex.Get(), tipsTexture);
+  if (engine::UITexture* texture = tipsTex.Get()) {
+    texture->texture = picture;
+  }
   SetShown(tipsObj, true);
 }
 

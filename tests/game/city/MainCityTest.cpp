@@ -144,12 +144,13 @@ TEST_F(MainCityTest, AFailedPollEndsThePolling)
 TEST_F(MainCityTest, ThePetLeavingReplacesTheSnapshotKeepsCloversAndDiamondsAddedAndAsksToReloadOnce)
 {
   LogIn(LoginReply(json::array({Clover(1, 1, 10), Clover(2, 2, 20)})));
-  GameUILogin::loginData->diamondAdd = 7;
   json left = LoginReply(json::array({Clover(5, 1, 0)}), {{"inTravel", "1"}, {"babyName", "Mimi"}});
   left["travel"] = {{"path", "200000,200003,200000"}, {"thisPointId", 200000}};
   left["diamondAdd"] = 0;
   Reply("/TravelUpdate.php", left.dump());
   City().ButtonOpen();
+  // Set after the entry: the start-up tips would have told of it (and cleared it) at once.
+  GameUILogin::loginData->diamondAdd = 7;
   ASSERT_TRUE(PollComesAfter(60));
 
   const LoginData& snapshot = *GameUILogin::loginData;

@@ -137,6 +137,10 @@ protected:
   // The next poll, `seconds` of engine time from now, answered and handled.
   ::testing::AssertionResult PollAfter(double seconds)
   {
+    // What is on its way already (a reload's requests on a busy machine) lands first.
+    if (auto replied = Replied(); !replied) {
+      return replied;
+    }
     const std::size_t before = Polls().size();
     EngineSeconds(seconds - 0.05);
     if (world->Engine().Http().ActiveCount() != 0) {
