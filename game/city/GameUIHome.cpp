@@ -5,20 +5,16 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
+#include "game/city/CityRequest.h"
 #include "game/city/GameUIBag.h"
 #include "game/city/GameUIPhone.h"
 #include "game/city/GameUIPicture.h"
 #include "game/city/GameUITujian.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/RefusalMessage.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/screens/GameYTools.h"
 #include "game/startup/login/GameUILogin.h"
 
@@ -184,30 +180,13 @@ void GameUIHome::SureChangeName()
   if (name.empty()) {
     return;
   }
-  NetWorkManager::Parameters fields = PlayerData::CommonParameters();
-  fields.emplace_back("name", name);
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
+  CityRequest::Send(NetPath::kRenameBaby, eventHandler::Bind(this, &GameUIHome::SureChangeNameBack), {{"name", name}});
   sentName_ = name;
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIHome::SureChangeNameBack));
-  network->SendHttp(NetData::basicUrl + NetPath::kRenameBaby, fields);
 }
 
 void GameUIHome::SureChangeNameBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &GameUIHome::SureChangeNameBack));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<std::string> body = HttpReply::Body(objs);
-  if (!body) {
-    return;
-  }
-  if (errorCodeJson::Parse(*body).errCode != 0) {
-    RefusalMessage::Show(*body);
+  if (!CityRequest::Accepted(objs, eventHandler::Bind(this, &GameUIHome::SureChangeNameBack))) {
     return;
   }
   if (GameUILogin::loginData) {

@@ -8,22 +8,19 @@
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
+#include "game/city/CityRequest.h"
 #include "game/city/GameUIBag.h"
 #include "game/city/GameUIEmail.h"
 #include "game/city/GameUIHelp.h"
 #include "game/city/GameUIPhone.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/RefusalMessage.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/SaveManager.h"
 #include "game/model/PlayerData.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/screens/GameYTools.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/dialogs/ShowMessage.h"
@@ -170,38 +167,23 @@ void GameUIPark::LoadVolumes()
 
 void GameUIPark::SendFarm()
 {
-  NetWorkManager::Parameters fields = PlayerData::CommonParameters();
-  fields.emplace_back("farmIds", JoinIds(farmStr));
+  CityRequest::Send(NetPath::kFarmGetReward, eventHandler::Bind(this, &GameUIPark::ReseveFarm),
+                    {{"farmIds", JoinIds(farmStr)}});
   farmStr.clear();
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIPark::ReseveFarm));
-  network->SendHttp(NetData::basicUrl + NetPath::kFarmGetReward, fields);
 }
 
 void GameUIPark::ReseveFarm(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &GameUIPark::ReseveFarm));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<std::string> body = HttpReply::Body(objs);
-  if (!body) {
-    return;
-  }
-  const FarmDataJson reply = FarmDataJson::Parse(*body);
-  if (reply.errCode != 0) {
-    RefusalMessage::Show(*body);
+  const std::optional<FarmDataJson> reply =
+      CityRequest::Receive<FarmDataJson>(objs, eventHandler::Bind(this, &GameUIPark::ReseveFarm), "FarmDataJson");
+  if (!reply) {
     return;
   }
   if (!NetData::playerData) {
     Debuger::Log("park: a harvest reply after the log-out is dropped");
     return;
   }
-  for (const FarmData& change : reply.farm_change) {
+  for (const FarmData& change : reply->farm_change) {
     std::vector<FarmData>& clovers = NetData::playerData->mFarmDataList;
     FarmData* clover = CloverIn(clovers, change.id);
     if (clover == nullptr) {
@@ -216,7 +198,7 @@ void GameUIPark::ReseveFarm(const EventArgs& objs)
         tile->Init(*clover);
       }
     }
-    NetData::playerData->resNum[GameY::ResType::Diamond] = reply.now_diamond;
+    NetData::playerData->resNum[GameY::ResType::Diamond] = reply->now_diamond;
     RefreshDiamond();
   }
 }

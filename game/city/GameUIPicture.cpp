@@ -6,16 +6,14 @@
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
+#include "game/city/CellList.h"
+#include "game/city/CityRequest.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
 #include "game/content/XmlManager.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/dialogs/ShowMessage.h"
 
@@ -93,31 +91,18 @@ void GameUIPicture::Refresh()
   if (const std::vector<PostCard>* list = PhotoList()) {
     cards = *list;
   }
+  engine::GameObject& parent = grid ? grid->gameObject() : gameObject();
   std::size_t shown = 0;
   for (const PostCard& card : cards) {
-    if (shown == cellList.size()) {
-      engine::GameObject* parent = grid ? &grid->gameObject() : &gameObject();
-      engine::GameObject* made = cellTemplate != nullptr ? cellTemplate->Instantiate(parent) : nullptr;
-      PictureCell* cell = made != nullptr ? made->GetComponent<PictureCell>() : nullptr;
-      if (cell == nullptr) {
-        base::Log::Error("album: no cell template with a PictureCell; " + std::to_string(cards.size() - shown) +
-                         " cards are not shown");
-        break;
-      }
-      made->transform().localScale = {1, 1, 1};
-      made->transform().localPosition = {0, 0, 0};
-      cellList.emplace_back(cell);
+    PictureCell* cell = CellList::At(cellList, shown, cellTemplate.get(), parent);
+    if (cell == nullptr) {
+      break;
     }
-    PictureCell* cell = cellList[shown].Get();
     cell->Init(card);
     cell->gameObject().SetActive(true);
     ++shown;
   }
-  for (std::size_t i = shown; i < cellList.size(); ++i) {
-    if (PictureCell* cell = cellList[i].Get()) {
-      cell->gameObject().SetActive(false);
-    }
-  }
+  CellList::HideFrom(cellList, shown);
   if (engine::UIGrid* layout = grid.Get()) {
     layout->Reposition();
   }
@@ -176,31 +161,13 @@ void GameUIPicture::SureDelPhoto()
     base::Log::Error("album: no player to delete a card for");
     return;
   }
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIPicture::DelPhotoBack));
-  NetWorkManager::Parameters form = PlayerData::CommonParameters();
-  form.emplace_back("id", std::to_string(nowCardId));
-  network->SendHttp(NetData::basicUrl + NetPath::kRemovePostCard, form);
+  CityRequest::Send(NetPath::kRemovePostCard, eventHandler::Bind(this, &GameUIPicture::DelPhotoBack),
+                    {{"id", std::to_string(nowCardId)}});
 }
 
 void GameUIPicture::DelPhotoBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &GameUIPicture::DelPhotoBack));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<errorCodeJson> reply = HttpReply::Read<errorCodeJson>(objs, "errorCodeJson");
-  if (!reply) {
-    return;
-  }
-  if (reply->errCode != 0) {
-    if (ShowMessage* message = ShowMessage::instance()) {
-      message->Show("", reply->errMsg);
-    }
+  if (!CityRequest::Accepted(objs, eventHandler::Bind(this, &GameUIPicture::DelPhotoBack))) {
     return;
   }
   if (!RemoveCard(nowCardId)) {

@@ -8,6 +8,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
+#include "game/city/CityRequest.h"
 #include "game/city/FBPanel.h"
 #include "game/city/GameUIBag.h"
 #include "game/city/GameUIHelp.h"
@@ -16,20 +17,18 @@
 #include "game/city/GameUIPhone.h"
 #include "game/city/GameUIShop.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/RefusalMessage.h"
 #include "game/city/ShowTipsPanel.h"
+#include "game/city/TravelChange.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
 #include "game/core/SaveManager.h"
 #include "game/model/LoginData.h"
 #include "game/model/PlayerData.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
 #include "game/startup/SDKManager.h"
-#include "game/startup/login/GameUILogin.h"
 
 void MainCity::Bind(engine::Binder& binder)
 {
@@ -166,27 +165,21 @@ void MainCity::RestartRefresh(float firstWait)
 engine::Task MainCity::RefreshData(float firstWait)
 {
   co_await engine::WaitSeconds(firstWait);
-  // The fields first: without a player they throw, and no handler is left registered.
-  const NetWorkManager::Parameters fields = PlayerData::CommonParameters();
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &MainCity::RefreshDataBack));
-  network->SendHttp(NetData::basicUrl + NetPath::kTravelUpdate, fields);
+  // Without a player this throws, and no handler is left registered.
+  CityRequest::Send(NetPath::kTravelUpdate, eventHandler::Bind(this, &MainCity::RefreshDataBack), {},
+                    CityRequest::Wait::None);
 }
 
 void MainCity::RefreshDataBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &MainCity::RefreshDataBack));
-  const std::optional<std::string> body = HttpReply::Body(objs);
-  if (!body) {
-    return;  // no reply: the poll ends silently
-  }
-  auto reply = std::make_shared<LoginData>(LoginData::Parse(*body));
-  if (reply->errCode != 0) {
-    RefusalMessage::Show(*body);
+  // No reply, or a refusal: the poll ends.
+  std::optional<LoginData> accepted = CityRequest::Receive<LoginData>(
+      objs, eventHandler::Bind(this, &MainCity::RefreshDataBack), "LoginData", CityRequest::Wait::None);
+  if (!accepted) {
     return;
   }
-  const std::string& replyState = reply->account->inTravel;
+  auto reply = std::make_shared<LoginData>(std::move(*accepted));
+  const std::string replyState = reply->account->inTravel;
   if (GameUIPhone* phone = PanelLookup::Find<GameUIPhone>("main city", "phone")) {
     phone->travel = replyState == "1" ? reply->travel : std::nullopt;
     if (phone->IsShow()) {
@@ -202,25 +195,8 @@ void MainCity::RefreshDataBack(const EventArgs& objs)
     RestartRefresh(kRefreshSeconds);
     return;
   }
-  TakeNewLoginData(std::move(reply));
-  GameUIPark* park = PanelLookup::Find<GameUIPark>("main city", "park");
-  if (park == nullptr || park->iShowRelogin) {
-    return;
-  }
-  if (replyState == "0" && modelState == "1") {
-    park->SetReLogin(GameUIPark::kReLoginCameHome);
-  } else if (replyState == "1" && modelState == "0") {
-    park->SetReLogin(GameUIPark::kReLoginLeft);
-  }
-}
-
-void MainCity::TakeNewLoginData(std::shared_ptr<LoginData> reply)
-{
-  if (const std::shared_ptr<LoginData>& kept = GameUILogin::loginData) {
-    reply->farm = kept->farm;
-    reply->diamondAdd = kept->diamondAdd;
-  }
-  GameUILogin::loginData = std::move(reply);
+  // The polling ends here; the reload the park's message leads to opens the city again.
+  TravelChange::Take(std::move(reply), modelState, TravelChange::Keep::FarmAndDiamondAdd, "main city");
 }
 
 const engine::MethodTable& MainCity::Methods() const

@@ -55,7 +55,4 @@ private:
   // Stops the panel's tasks and starts one poll after `firstWait` engine seconds.
   void RestartRefresh(float firstWait);
   engine::Task RefreshData(float firstWait);
-  // The travel state changed: the reply becomes the snapshot, keeping the old snapshot's
-  // clovers and diamondAdd.
-  static void TakeNewLoginData(std::shared_ptr<LoginData> reply);
 };

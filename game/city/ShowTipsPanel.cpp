@@ -8,14 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/ui/UISprite.h"
+#include "game/city/CellList.h"
+#include "game/city/CityRequest.h"
 #include "game/city/GameUIPicture.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/screens/GameYTools.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/dialogs/ShowMessage.h"
@@ -151,33 +149,13 @@ void ShowTipsPanel::ShowTips()
   }
 }
 
-engine::GameObject* ShowTipsPanel::RewardRow(std::size_t i)
-{
-  if (i < rewardCellList.size() && rewardCellList[i]) {
-    return rewardCellList[i].Get();
-  }
-  engine::GameObject* parent = grid ? &grid->gameObject() : &gameObject();
-  engine::GameObject* made = rewardCell != nullptr ? rewardCell->Instantiate(parent) : nullptr;
-  if (made == nullptr) {
-    base::Log::Error("start-up tips: no gift row template; the gifts are not shown");
-    return nullptr;
-  }
-  made->transform().localPosition = {0, 0, 0};
-  made->transform().localScale = {1, 1, 1};
-  if (i < rewardCellList.size()) {
-    rewardCellList[i] = made;
-  } else {
-    rewardCellList.emplace_back(made);
-  }
-  return made;
-}
-
 void ShowTipsPanel::ShowReward()
 {
   SetShown(rewardObj, true);
+  engine::GameObject& parent = grid ? grid->gameObject() : gameObject();
   std::size_t shown = 0;
   for (const ItemData& item : itemList) {
-    engine::GameObject* row = RewardRow(shown);
+    engine::GameObject* row = CellList::At(rewardCellList, shown, rewardCell.get(), parent);
     if (row == nullptr) {
       break;
     }
@@ -211,9 +189,7 @@ void ShowTipsPanel::ShowReward()
       }
     }
   }
-  for (std::size_t i = shown; i < rewardCellList.size(); ++i) {
-    SetShown(rewardCellList[i], false);
-  }
+  CellList::HideFrom(rewardCellList, shown);
   if (engine::UIGrid* layout = grid.Get()) {
     layout->Reposition();
   }
@@ -267,31 +243,13 @@ void ShowTipsPanel::SureDelPhoto()
     base::Log::Error("start-up tips: no card shown to delete");
     return;
   }
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack));
-  NetWorkManager::Parameters form = PlayerData::CommonParameters();
-  form.emplace_back("id", std::to_string(nowCard->id));
-  network->SendHttp(NetData::basicUrl + NetPath::kRemovePostCard, form);
+  CityRequest::Send(NetPath::kRemovePostCard, eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack),
+                    {{"id", std::to_string(nowCard->id)}});
 }
 
 void ShowTipsPanel::DelPhotoBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<errorCodeJson> reply = HttpReply::Read<errorCodeJson>(objs, "errorCodeJson");
-  if (!reply) {
-    return;
-  }
-  if (reply->errCode != 0) {
-    if (ShowMessage* message = ShowMessage::instance()) {
-      message->Show("", reply->errMsg);
-    }
+  if (!CityRequest::Accepted(objs, eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack))) {
     return;
   }
   if (nowCard) {

@@ -67,6 +67,4 @@ public:
 private:
   void ShowText(const std::string& text, const char* picture);
   void HideParts();
-  // The gift row i, reused or made; nullptr (logged) without a row template.
-  engine::GameObject* RewardRow(std::size_t i);
 };

@@ -218,7 +218,7 @@ TEST_F(GameUIPhoneTest, BadTravelDataIsLoggedAndThePhoneStaysUsable)
     const char* logged;
   };
   const std::vector<Case> cases = {
-      {"not JSON", "<html>", "errorCodeJson"},
+      {"not JSON", "<html>", "LoginData"},
       {"a member of the wrong type", LoginReply(R"("inTravel":"1")", R"("travel":{"thisPointId":"seven"})"), "LoginData"},
       {"the pet away without a travel record", LoginReply(R"("inTravel":"1")"), "no travel record"},
       {"a route naming points the table lacks", AwayReply("5,77,9", 77, kNow - 5, kNow + 5), "point 77"},
