@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIHome.h"
 
 #include <optional>
@@ -19,13 +20,6 @@
 #include "game/startup/login/GameUILogin.h"
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
 
 MainCity* City() { return PanelLookup::Find<MainCity>("home", "main city"); }
 
@@ -63,8 +57,8 @@ void GameUIHome::Init()
   if (engine::UILabel* label = zuanshiLabel.Get()) {
     label->text = std::to_string(GameYTools::GetRes(GameY::ResType::Diamond));
   }
-  SetActive(setNameObj, false);
-  SetActive(zawuObj, false);
+  Shown::Set(setNameObj, false);
+  Shown::Set(zawuObj, false);
   ShowLumo();
   SetBagTipBtn();
 }
@@ -84,7 +78,7 @@ engine::GameObject* GameUIHome::PoseOf(LumoState state) const
 void GameUIHome::ShowLumo()
 {
   for (const auto* pose : {&chifanObj, &kanshuObj, &shoushiObj, &xieziObj}) {
-    SetActive(*pose, false);
+    Shown::Set(*pose, false);
   }
   if (!NetData::playerData) {
     return;
@@ -98,7 +92,7 @@ void GameUIHome::SetBagTipBtn()
 {
   const PlayerData* player = NetData::playerData.get();
   const bool show = player != nullptr && player->mBagOutDic.empty() && player->lumoState != LumoState::none;
-  SetActive(bagTipBtn, show);
+  Shown::Set(bagTipBtn, show);
 }
 
 void GameUIHome::OpenPark()
@@ -159,19 +153,19 @@ void GameUIHome::OpenTujian()
   ButtonClose();
 }
 
-void GameUIHome::OpenZawu() { SetActive(zawuObj, true); }
+void GameUIHome::OpenZawu() { Shown::Set(zawuObj, true); }
 
-void GameUIHome::CloseZawu() { SetActive(zawuObj, false); }
+void GameUIHome::CloseZawu() { Shown::Set(zawuObj, false); }
 
 void GameUIHome::OpenSetName()
 {
   if (engine::UILabel* label = lumoName.Get(); label != nullptr && NetData::playerData) {
     label->text = NetData::playerData->accountData->babyName;
   }
-  SetActive(setNameObj, true);
+  Shown::Set(setNameObj, true);
 }
 
-void GameUIHome::CloseSetObj() { SetActive(setNameObj, false); }
+void GameUIHome::CloseSetObj() { Shown::Set(setNameObj, false); }
 
 void GameUIHome::SureChangeName()
 {
@@ -195,12 +189,12 @@ void GameUIHome::SureChangeNameBack(const EventArgs& objs)
   if (engine::UILabel* label = lumoName.Get()) {
     label->text = sentName_;
   }
-  SetActive(setNameObj, false);
+  Shown::Set(setNameObj, false);
 }
 
-void GameUIHome::OpenBagTip() { SetActive(bagTipObj, true); }
+void GameUIHome::OpenBagTip() { Shown::Set(bagTipObj, true); }
 
-void GameUIHome::CloseBagTip() { SetActive(bagTipObj, false); }
+void GameUIHome::CloseBagTip() { Shown::Set(bagTipObj, false); }
 
 const engine::MethodTable& GameUIHome::Methods() const
 {

@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIPark.h"
 
 #include <algorithm>
@@ -26,13 +27,6 @@
 #include "game/ui/dialogs/ShowMessage.h"
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
 
 MainCity* City() { return PanelLookup::Find<MainCity>("park", "main city"); }
 
@@ -105,7 +99,7 @@ void GameUIPark::ButtonOpen()
   RefreshDiamond();
   StopCoroutine("Decorate");
   StartCoroutine(Decorate(), "Decorate");
-  SetActive(setObj, false);
+  Shown::Set(setObj, false);
   LoadVolumes();
 }
 
@@ -247,7 +241,7 @@ void GameUIPark::InitSet()
     label->text = NetData::playerData->accountData->id;
   }
   LoadVolumes();
-  SetActive(setObj, true);
+  Shown::Set(setObj, true);
 }
 
 void GameUIPark::CloseSet()
@@ -258,7 +252,7 @@ void GameUIPark::CloseSet()
   if (const engine::UISlider* sound = slider2.Get()) {
     SaveManager::Save("music2", sound->Value());
   }
-  SetActive(setObj, false);
+  Shown::Set(setObj, false);
 }
 
 void GameUIPark::SliderChange1(float v)

@@ -73,11 +73,7 @@ void GameUIPhone::Bind(engine::Binder& binder)
   binder.Reference("map", map);
   binder.Reference("head", head);
   binder.Reference("diao", diao);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("myLineCell", cell);
-  if (!cell.empty()) {
-    myLineCell = cell.front();
-  }
+  binder.FirstTemplate("myLineCell", myLineCell);
   binder.Reference("myLineParent", myLineParent);
   binder.Reference("target", target);
 }

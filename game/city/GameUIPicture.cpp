@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIPicture.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@
 
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
-
 bool RemoveFirst(std::vector<PostCard>& cards, int id)
 {
   const auto found = std::find_if(cards.begin(), cards.end(), [id](const PostCard& c) { return c.id == id; });
@@ -42,11 +36,7 @@ void GameUIPicture::Bind(engine::Binder& binder)
 {
   binder.Reference("scroll", scroll);
   binder.Reference("grid", grid);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("cellTemplate", cell);
-  if (!cell.empty()) {
-    cellTemplate = cell.front();
-  }
+  binder.FirstTemplate("cellTemplate", cellTemplate);
   binder.Reference("bigPicture", bigPicture);
   binder.Reference("photoLabel", photoLabel);
 }
@@ -60,7 +50,7 @@ void GameUIPicture::Awake()
 void GameUIPicture::ButtonOpen()
 {
   RootShow(true);
-  SetShown(bigPicture, false);
+  Shown::Set(bigPicture, false);
   Refresh();
 }
 
@@ -128,10 +118,10 @@ void GameUIPicture::ClickPic(const PostCard& card)
   } else {
     base::Log::Error("album: no photo view for the enlarged card " + std::to_string(card.id));
   }
-  SetShown(bigPicture, true);
+  Shown::Set(bigPicture, true);
 }
 
-void GameUIPicture::CloseBigPic() { SetShown(bigPicture, false); }
+void GameUIPicture::CloseBigPic() { Shown::Set(bigPicture, false); }
 
 void GameUIPicture::ClosePic()
 {

@@ -15,11 +15,7 @@ void GameUITujian::Bind(engine::Binder& binder)
 {
   binder.Reference("scroll", scroll);
   binder.Reference("grid", grid);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("cellTemplate", cell);
-  if (!cell.empty()) {
-    cellTemplate = cell.front();
-  }
+  binder.FirstTemplate("cellTemplate", cellTemplate);
 }
 
 void GameUITujian::Awake()

@@ -32,11 +32,7 @@
 
 void MainCity::Bind(engine::Binder& binder)
 {
-  std::vector<std::shared_ptr<const engine::Template>> view;
-  binder.Templates("photoView", view);
-  if (!view.empty()) {
-    photoView = view.front();
-  }
+  binder.FirstTemplate("photoView", photoView);
 }
 
 void MainCity::Awake()

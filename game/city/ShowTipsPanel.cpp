@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/ShowTipsPanel.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@
 
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
-
 // Marks the card of this id read in a card list.
 void MarkRead(std::vector<PostCard>& cards, int id)
 {
@@ -46,11 +40,7 @@ void ShowTipsPanel::Bind(engine::Binder& binder)
   binder.Reference("tipsTex", tipsTex);
   binder.Reference("tipsLabel", tipsLabel);
   binder.Reference("rewardObj", rewardObj);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("rewardCell", cell);
-  if (!cell.empty()) {
-    rewardCell = cell.front();
-  }
+  binder.FirstTemplate("rewardCell", rewardCell);
   binder.Reference("grid", grid);
   binder.Reference("photoObj", photoObj);
   binder.Reference("photoLabel", photoLabel);
@@ -94,10 +84,10 @@ void ShowTipsPanel::Show()
 
 void ShowTipsPanel::HideParts()
 {
-  SetShown(tipsObj, false);
-  SetShown(rewardObj, false);
-  SetShown(photoObj, false);
-  SetShown(moneyObj, false);
+  Shown::Set(tipsObj, false);
+  Shown::Set(rewardObj, false);
+  Shown::Set(photoObj, false);
+  Shown::Set(moneyObj, false);
 }
 
 void ShowTipsPanel::ShowText(const std::string& text, const char* picture)
@@ -108,7 +98,7 @@ void ShowTipsPanel::ShowText(const std::string& text, const char* picture)
   if (engine::UITexture* texture = tipsTex.Get()) {
     texture->texture = picture;
   }
-  SetShown(tipsObj, true);
+  Shown::Set(tipsObj, true);
 }
 
 void ShowTipsPanel::ShowTips()
@@ -138,7 +128,7 @@ void ShowTipsPanel::ShowTips()
       label->text = std::to_string(login->diamondAdd);
     }
     login->diamondAdd = 0;
-    SetShown(moneyObj, true);
+    Shown::Set(moneyObj, true);
   } else if (!postCardTip.empty()) {
     ShowText(postCardTip, kCardPicture);
     postCardTip.clear();
@@ -151,7 +141,7 @@ void ShowTipsPanel::ShowTips()
 
 void ShowTipsPanel::ShowReward()
 {
-  SetShown(rewardObj, true);
+  Shown::Set(rewardObj, true);
   engine::GameObject& parent = grid ? grid->gameObject() : gameObject();
   std::size_t shown = 0;
   for (const ItemData& item : itemList) {
@@ -202,7 +192,7 @@ void ShowTipsPanel::ShowPhoto()
     base::Log::Warning("start-up tips: no unread card left to show");
     return;
   }
-  SetShown(photoObj, true);
+  Shown::Set(photoObj, true);
   nowCard = postCardList.front();
   postCardList.erase(postCardList.begin());
   if (engine::UILabel* label = photoLabel.Get()) {
