@@ -112,9 +112,8 @@ void GameUIPhone::RefreshDataBack(const EventArgs& objs)
   if (!NetData::playerData || inTravel == NetData::playerData->accountData->inTravel) {
     return;
   }
-  // The reply's own diamondAdd stays, unlike the main city's poll.
   TravelChange::Take(std::make_shared<LoginData>(std::move(*accepted)), NetData::playerData->accountData->inTravel,
-                     TravelChange::Keep::Farm, "phone");
+                     "phone");
 }
 
 void GameUIPhone::InitBack()

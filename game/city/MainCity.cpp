@@ -192,7 +192,7 @@ void MainCity::RefreshDataBack(const EventArgs& objs)
     return;
   }
   // The polling ends here; the reload the park's message leads to opens the city again.
-  TravelChange::Take(std::move(reply), modelState, TravelChange::Keep::FarmAndDiamondAdd, "main city");
+  TravelChange::Take(std::move(reply), modelState, "main city");
 }
 
 const engine::MethodTable& MainCity::Methods() const
