@@ -1,8 +1,9 @@
 #pragma once
 // The cells of a list screen, made from a template when first needed and kept for reuse:
 // At gives cell i, making it under `parent` (at the origin, scale one) when the list has no
-// live cell there yet (a cell destroyed since is made again in its place); HideFrom hides the
-// cells a shorter list leaves over. A cell is a component of the template's root, or the root
+// live cell there yet (a cell destroyed since is made again in its place), named after its
+// template and its place in the list from 1 (BagInCell1, BagInCell2 ...), so that each can be
+// told apart; HideFrom hides the cells a shorter list leaves over. A cell is a component of the template's root, or the root
 // object itself (Cell = engine::GameObject). A template that makes no such cell is logged, its
 // copy destroyed, and gives none. Main thread only.
 #include <cstddef>
@@ -32,6 +33,7 @@ public:
       base::Log::Error(parent.Path() + ": no cell template for its list");
       return nullptr;
     }
+    made->SetName(cellTemplate->Name() + std::to_string(i + 1));
     made->transform().localPosition = {};
     made->transform().localScale = {1, 1, 1};
     if (i < cells.size()) {
