@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test play bench bench-client sanitize clean
+.PHONY: all deps configure build test play screenshots bench bench-client sanitize clean
 
 all: build
 
@@ -21,6 +21,10 @@ test: build
 
 play: build
 	@scripts/play.sh $(BUILD)
+
+# make play's window under Xvfb, each screen saved as a PNG in $(BUILD)/xvfb-shots/.
+screenshots: build
+	@scripts/screenshots.sh $(BUILD)
 
 bench: build
 	@$(BUILD)/bench/lumo_bench

@@ -1,9 +1,10 @@
-// Loading the data table archive the way the client does (inflate, split the entries, build
-// interned tables on expat), beside (a) the baseline of a plain zlib inflate plus an expat
-// parse with an empty element handler and (b) the floor of a zlib inflate plus a pugixml
-// parse of the same documents. BM_TableHeap compares the heap held by the loaded tables with
-// a plain map of maps of strings holding the same cells.
-// Targets: client load <= 1.3 x baseline; table heap <= 0.5 x plain map of maps.
+// Loading the data table archive the way the client does (libdeflate inflate, split the
+// entries, build interned tables with the reader's own scanner), beside (a) the baseline of a
+// plain zlib inflate plus an expat parse with an empty element handler and (b) the floor of a
+// zlib inflate plus a pugixml parse of the same documents. BM_TableHeap compares the heap held
+// by the loaded tables with a plain map of maps of strings holding the same cells.
+// BM_TableLoadRatios times all three in turn in the same run and reports the ratios.
+// Targets: client load <= 0.5 x baseline; table heap <= 0.34 x plain map of maps.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <malloc.h>
@@ -11,6 +12,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -198,6 +201,53 @@ void BM_ClientTableLoad(benchmark::State& state)
   state.counters["document_bytes"] = static_cast<double>(data.documentBytes);
 }
 BENCHMARK(BM_ClientTableLoad)->Unit(benchmark::kMillisecond);
+
+// The fastest of `rounds` runs of `load`, in seconds.
+template <class Load>
+double Fastest(int rounds, Load load)
+{
+  double best = 1e9;
+  for (int round = 0; round < rounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    load();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+void BM_TableLoadRatios(benchmark::State& state)
+{
+  const Fixture& data = Data();
+  double baseline = 0;
+  double floor = 0;
+  double client = 0;
+  for (auto _ : state) {
+    baseline = Fastest(15, [&] {
+      const std::string inflated = Inflate(data.archive, data.documentBytes + 1024);
+      for (std::string_view document : Documents(inflated)) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetStartElementHandler(parser, EmptyStart);
+        XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE);
+        XML_ParserFree(parser);
+      }
+    });
+    floor = Fastest(15, [&] {
+      const std::string inflated = Inflate(data.archive, data.documentBytes + 1024);
+      for (std::string_view document : Documents(inflated)) {
+        pugi::xml_document dom;
+        dom.load_buffer(document.data(), document.size());
+        benchmark::DoNotOptimize(dom.first_child());
+      }
+    });
+    client = Fastest(15, [&] { benchmark::DoNotOptimize(LoadLikeTheClient(data.archive)); });
+  }
+  state.counters["baseline_ms"] = baseline * 1000;
+  state.counters["pugixml_floor_ms"] = floor * 1000;
+  state.counters["client_ms"] = client * 1000;
+  state.counters["client_to_expat_baseline"] = client / baseline;
+  state.counters["client_to_pugixml_floor"] = client / floor;
+}
+BENCHMARK(BM_TableLoadRatios)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 using PlainTable = std::map<int, std::map<std::string, std::string>>;
 using PlainTables = std::map<std::string, PlainTable>;

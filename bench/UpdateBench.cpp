@@ -7,18 +7,31 @@
 // - plain_ms: the same files with one libcurl handle, back to back, each into a file;
 // - overhead_frames_per_bundle: (client - plain) / bundles, in frames of 1/45 s (target <= 1);
 // - ratio_to_curl: client / plain (target <= 1.15 for the large bundles).
+//
+// BM_UpdateParallel: 50 bundles of 256 KB from a back end that adds 20 ms to every request
+// (a distant network), with update.parallel 1 and 3 in the same run; target: 3 at least 2.5 x
+// faster. BM_UpdateResumed: 8 bundles of 8 MB through a proxy that cuts each bundle's first
+// reply at 50 %, against the same proxy without cuts; target: at most 1.6 x the time (each
+// bundle's second half is fetched again, never its first).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <httplib.h>
+#include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/LogCapture.h"
@@ -76,10 +89,17 @@ void Write(const fs::path& file, const std::string& bytes)
   std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// zlib's CRC-32, as the publishing tool writes it into the lists.
+std::uint32_t Crc(const std::vector<std::byte>& bytes)
+{
+  return static_cast<std::uint32_t>(
+      crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
 // The back end with version 1.9.1 published: `count` changed bundles of `size` bytes.
 class PublishedBackEnd {
 public:
-  PublishedBackEnd(int count, std::size_t size) : root_(MakeFolder("lumo-update-bench"))
+  PublishedBackEnd(int count, std::size_t size, int latencyMillis = 0) : root_(MakeFolder("lumo-update-bench"))
   {
     const fs::path folder = root_ / "content" / std::to_string(kVersion) / "Android";
     std::mt19937 random(7);
@@ -95,7 +115,7 @@ public:
       const std::vector<std::byte> bytes = writer.Write();
       Write(folder / (name + ".assetpk"),
             std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-      list.Put({name, static_cast<std::int32_t>(bytes.size()), kVersion, 0});
+      list.Put({name, static_cast<std::int32_t>(bytes.size()), kVersion, Crc(bytes)});
       names.push_back(name);
     }
     Write(folder / "Update", list.ToString());
@@ -107,6 +127,7 @@ public:
     config_.contentDir = root_ / "content";
     config_.sdkKey = server::Crypto::RandomHex(16);
     config_.passwordCost = server::Crypto::PasswordCost::Minimum;
+    config_.addedLatencyMillis = latencyMillis;
     server_ = std::make_unique<server::Server>(config_);
     server_->Start();
   }
@@ -131,6 +152,108 @@ private:
   fs::path root_;
   server::ServerConfig config_;
   std::unique_ptr<server::Server> server_;
+};
+
+// Forwards every request to the back end, ranges and validators included, with the back end's
+// address in its replies replaced by its own. With `cut`, the first reply of each bundle ends
+// (the connection dropped) after half its body. Counts the bundle bytes it sent on.
+class CuttingProxy {
+public:
+  CuttingProxy(std::string backEnd, bool cut) : backEnd_(std::move(backEnd)), cut_(cut)
+  {
+    front_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Forward(req, res); });
+    front_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      httplib::Client client(backEnd_);
+      const auto result = client.Post(req.path, req.body, req.get_header_value("Content-Type").c_str());
+      if (!result) {
+        res.status = 502;
+        return;
+      }
+      res.status = result->status;
+      res.set_content(Rewritten(result->body), result->get_header_value("Content-Type").c_str());
+    });
+    port_ = front_.bind_to_any_port("127.0.0.1");
+    front_.set_keep_alive_timeout(1);
+    thread_ = std::thread([this] { front_.listen_after_bind(); });
+    for (int attempt = 0; attempt < 500 && !front_.is_running(); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  ~CuttingProxy()
+  {
+    front_.stop();
+    thread_.join();
+  }
+
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::size_t BundleBytes() const { return bundleBytes_; }
+
+private:
+  std::string Rewritten(std::string body) const
+  {
+    for (std::size_t at = body.find(backEnd_); at != std::string::npos; at = body.find(backEnd_, at)) {
+      body.replace(at, backEnd_.size(), BaseUrl());
+    }
+    return body;
+  }
+
+  void Forward(const httplib::Request& req, httplib::Response& res)
+  {
+    httplib::Headers headers;
+    for (const char* name : {"Range", "If-Range"}) {
+      if (req.has_header(name)) {
+        headers.emplace(name, req.get_header_value(name));
+      }
+    }
+    httplib::Client client(backEnd_);
+    const auto result = client.Get(req.path, headers);
+    if (!result) {
+      res.status = 502;
+      return;
+    }
+    res.status = result->status;
+    for (const char* name : {"ETag", "Last-Modified", "Content-Range"}) {
+      if (result->has_header(name)) {
+        res.set_header(name, result->get_header_value(name));
+      }
+    }
+    const bool bundle = req.path.ends_with(".assetpk");
+    if (!bundle) {
+      res.set_content(req.path.ends_with(".php") ? Rewritten(result->body) : result->body,
+                      result->get_header_value("Content-Type").c_str());
+      return;
+    }
+    auto body = std::make_shared<std::string>(result->body);
+    std::size_t end = body->size();
+    {
+      std::lock_guard lock(mutex_);
+      if (cut_ && cutPaths_.insert(req.path).second) {
+        end = body->size() / 2;
+      }
+    }
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [this, body, end](std::size_t offset, httplib::DataSink& sink) {
+                                       if (offset >= end) {
+                                         if (end < body->size()) {
+                                           return false;  // the cut
+                                         }
+                                         sink.done();
+                                         return true;
+                                       }
+                                       const std::size_t length = std::min<std::size_t>(end - offset, 1 << 20);
+                                       bundleBytes_ += length;
+                                       return sink.write(body->data() + offset, length);
+                                     });
+  }
+
+  std::string backEnd_;
+  bool cut_;
+  std::mutex mutex_;
+  std::set<std::string> cutPaths_;
+  std::atomic<std::size_t> bundleBytes_{0};
+  httplib::Server front_;
+  std::thread thread_;
+  int port_ = 0;
 };
 
 std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file)
@@ -184,8 +307,10 @@ public:
   std::optional<Clock::time_point> ended;
 };
 
-// The client process state on a fresh device holding 1.9.0, as the executable sets it up.
-void InstallClientServices(const fs::path& device, const PublishedBackEnd& backEnd)
+// The client process state on a fresh device holding 1.9.0, as the executable sets it up,
+// talking to `baseUrl` (the back end, or a proxy in front of it), with `settings` overridden.
+void InstallClientServices(const fs::path& device, const PublishedBackEnd& backEnd, const std::string& baseUrl,
+                           const std::vector<std::pair<std::string, std::string>>& overrides)
 {
   auto folders = std::make_unique<engine::Folders>(device / "assets", device / "data", device / "cache");
   folders->EnsureWritable();
@@ -193,9 +318,12 @@ void InstallClientServices(const fs::path& device, const PublishedBackEnd& backE
       R"({"analytics.appIdTest": "0123456789abcdef0123456789abcdef",
           "analytics.appIdOnline": "fedcba9876543210fedcba9876543210", "app.versionName": "1.9.0",
           "app.versionCode": 19, "app.packageName": "com.marlow.pql"})"));
-  settings->Override("server.baseUrlTest", backEnd.BaseUrl());
-  settings->Override("server.baseUrlOnline", backEnd.BaseUrl());
+  settings->Override("server.baseUrlTest", baseUrl);
+  settings->Override("server.baseUrlOnline", baseUrl);
   settings->Override("meta.QuorSdkKey", backEnd.SdkKey());
+  for (const auto& [name, value] : overrides) {
+    settings->Override(name, value);
+  }
   engine::bridge::DesktopPlugin::Install(*settings, *folders);
   engine::Services::SetFolders(std::move(folders));
   engine::Services::SetSettings(std::move(settings));
@@ -221,9 +349,10 @@ void InstallClientServices(const fs::path& device, const PublishedBackEnd& backE
 }
 
 // The client's bundle phase in seconds.
-double ClientSeconds(const PublishedBackEnd& backEnd, const fs::path& device)
+double ClientSeconds(const PublishedBackEnd& backEnd, const fs::path& device, const std::string& baseUrl = {},
+                     const std::vector<std::pair<std::string, std::string>>& overrides = {})
 {
-  InstallClientServices(device, backEnd);
+  InstallClientServices(device, backEnd, baseUrl.empty() ? backEnd.BaseUrl() : baseUrl, overrides);
   engine::Engine loop(std::make_unique<engine::RealClock>());
   loop.SetTargetFrameRate(kFrameRate);
   loop.SetHttp(std::make_unique<engine::HttpClient>());
@@ -270,5 +399,60 @@ BENCHMARK(BM_UpdateAgainstPlainCurl)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// update.parallel 1 against 3, each on a fresh device, from a back end 20 ms away. The
+// fastest run of each is compared: the machine's other work only ever adds time.
+void BM_UpdateParallel(benchmark::State& state)
+{
+  base::LogCapture quiet;
+  const PublishedBackEnd backEnd(50, 256 * 1024, 20);
+  double serialBest = 1e9;
+  double parallelBest = 1e9;
+  for (auto _ : state) {
+    const fs::path scratch = MakeFolder("lumo-update-run");
+    const double serial = ClientSeconds(backEnd, scratch / "serial", {}, {{"update.parallel", "1"}});
+    const double parallel = ClientSeconds(backEnd, scratch / "parallel", {}, {{"update.parallel", "3"}});
+    state.SetIterationTime(parallel);
+    serialBest = std::min(serialBest, serial);
+    parallelBest = std::min(parallelBest, parallel);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  }
+  state.counters["parallel_1_ms"] = serialBest * 1000;
+  state.counters["parallel_3_ms"] = parallelBest * 1000;
+  state.counters["speedup"] = serialBest / parallelBest;
+}
+BENCHMARK(BM_UpdateParallel)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every bundle cut at half its body once and resumed, against the same proxy without cuts;
+// the fastest run of each is compared.
+void BM_UpdateResumed(benchmark::State& state)
+{
+  base::LogCapture quiet;
+  const PublishedBackEnd backEnd(8, 8 * 1024 * 1024);
+  double wholeBest = 1e9;
+  double resumedBest = 1e9;
+  double resentShare = 0;
+  for (auto _ : state) {
+    const fs::path scratch = MakeFolder("lumo-update-run");
+    const CuttingProxy plain(backEnd.BaseUrl(), false);
+    const double whole = ClientSeconds(backEnd, scratch / "whole", plain.BaseUrl());
+    const CuttingProxy cutting(backEnd.BaseUrl(), true);
+    const double resumed = ClientSeconds(backEnd, scratch / "resumed", cutting.BaseUrl());
+    state.SetIterationTime(resumed);
+    wholeBest = std::min(wholeBest, whole);
+    resumedBest = std::min(resumedBest, resumed);
+    resentShare = static_cast<double>(cutting.BundleBytes()) / static_cast<double>(plain.BundleBytes());
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  }
+  state.counters["uncut_ms"] = wholeBest * 1000;
+  state.counters["cut_and_resumed_ms"] = resumedBest * 1000;
+  state.counters["ratio"] = resumedBest / wholeBest;
+  // Bundle bytes sent with the cuts against without: 1 when only the second halves come again,
+  // 1.5 when every cut bundle started over.
+  state.counters["bytes_ratio"] = resentShare;
+}
+BENCHMARK(BM_UpdateResumed)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,16 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
+# The window back end: text, PNG pictures and sound.
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+# The window's font: a TrueType file covering the Chinese and the Latin texts (fonts-wqy-microhei);
+# the setting "window.font" overrides it at run time.
+set(LUMO_FONT_PATH "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "Default font of the window")
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# Inflates the table archive in one call.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 if(LUMO_BENCH)
   find_package(benchmark REQUIRED)
   # Only the table load benchmark uses it, as the floor it is compared with.

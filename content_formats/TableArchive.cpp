@@ -1,10 +1,13 @@
 #include "content_formats/TableArchive.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "content_formats/ByteReader.h"
 #include "content_formats/ByteWriter.h"
@@ -95,6 +98,51 @@ private:
   z_stream stream_{};
 };
 
+// The whole stream in one call of libdeflate, into a buffer that grows until the stream fits
+// (or the limit is passed). A stream libdeflate refuses is inflated again by zlib, which tells
+// what is wrong with it (truncated, corrupt, a preset dictionary) the way it always has.
+std::size_t InflateWhole(std::span<const std::byte> input, std::size_t maxOutput,
+                         std::unique_ptr<char[]>& out, std::size_t& capacity)
+{
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  const std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+  if (!decompressor) {
+    FailStream("out of memory");
+  }
+  const std::size_t limit = maxOutput < SIZE_MAX ? maxOutput + 1 : maxOutput;  // one past: passed
+  // Tables compress about tenfold; this first guess holds a whole archive nearly always.
+  capacity = std::clamp<std::size_t>(input.size() * 16, std::min(kChunk, limit), limit);
+  for (;;) {
+    out = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t consumed = 0;
+    std::size_t produced = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor.get(), input.data(), input.size(), out.get(), capacity, &consumed, &produced);
+    if (result == LIBDEFLATE_SUCCESS) {
+      if (produced > maxOutput) {
+        FailStream("inflates to more than " + std::to_string(maxOutput) + " bytes");
+      }
+      if (consumed != input.size()) {
+        FailStream("unexpected bytes after the end of the stream");
+      }
+      return produced;
+    }
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
+      std::vector<char> inflated = Inflater().Run(input, maxOutput);
+      capacity = inflated.size();
+      out = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(out.get(), inflated.data(), capacity);
+      return capacity;
+    }
+    if (capacity >= limit) {
+      FailStream("inflates to more than " + std::to_string(maxOutput) + " bytes");
+    }
+    capacity = capacity > limit / 2 ? limit : capacity * 2;
+  }
+}
+
 std::vector<std::byte> Deflate(std::span<const std::byte> input)
 {
   uLongf size = compressBound(static_cast<uLong>(input.size()));
@@ -114,8 +162,9 @@ std::vector<std::byte> Deflate(std::span<const std::byte> input)
 TableArchive::Contents TableArchive::Open(std::span<const std::byte> archive, std::size_t maxInflatedBytes)
 {
   Contents contents;
-  contents.inflated_ = Inflater().Run(archive, maxInflatedBytes);
-  ByteReader reader(std::as_bytes(std::span(contents.inflated_)), kSubject);
+  std::size_t capacity = 0;
+  const std::size_t size = InflateWhole(archive, maxInflatedBytes, contents.inflated_, capacity);
+  ByteReader reader(std::as_bytes(std::span(contents.inflated_.get(), size)), kSubject);
   for (;;) {
     if (reader.AtEnd()) {
       reader.Fail("ends without the empty name that closes the archive");

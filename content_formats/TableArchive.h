@@ -4,8 +4,10 @@
 // Each string is its byte length as a varint (7-bit groups, least significant first) and
 // then the UTF-8 bytes. Read returns copies that own their text; Write returns bytes that
 // any zlib reader inflates. Bad input throws FormatError with the byte offset (in the
-// inflated data, or "zlib stream" for a stream fault); nothing is returned half-read.
+// inflated data, or "zlib stream" for a stream fault); nothing is returned half-read. The
+// stream is inflated whole by libdeflate (zlib words the faults of a stream it refuses).
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,7 +48,7 @@ public:
 
   private:
     friend class TableArchive;
-    std::vector<char> inflated_;
+    std::unique_ptr<char[]> inflated_;
   };
 
   // Entries in archive order, duplicates and all: the caller decides which entries it wants.

@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsqlite3-dev libcurl4-openssl-dev libexpat1-dev zlib1g-dev libssl-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
+  xvfb xauth
   nlohmann-json3-dev libcli11-dev libsodium-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   libpq-dev postgresql libargon2-dev
-  libpng-dev
+  libpng-dev libdeflate-dev
   librsvg2-dev
 )
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # make play: publishes the sample content into the user's data folder (once, and again when
 # data/ or the packer changed), starts lumo-server on a free loopback port, and runs the client
-# against it with the text front end. The server stops when the client ends.
+# against it: in a window when a display is there ($DISPLAY or $WAYLAND_DISPLAY), with the text
+# front end otherwise; LUMO_FRONT_END=text or =window chooses. Arguments after the build
+# folder go to the client (e.g. --script FILE). The server stops when the client ends.
 #
 # Data folder ($XDG_DATA_HOME/lumo or ~/.local/share/lumo):
 #   prefs.sqlite, client.log, ...   the client's own files
@@ -15,6 +17,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
+shift || true
 data="${XDG_DATA_HOME:-$HOME/.local/share}/lumo"
 content="$data/content"
 serverData="$data/server"
@@ -78,10 +81,19 @@ fi
 port=$(cat "$portFile")
 
 echo "lumo: server http://127.0.0.1:$port (log $serverData/server.log), data folder $data"
-echo "lumo: type commands (show PATH, tap PATH, call CLASS.METHOD, quit); Ctrl-C ends the run"
+frontEnd=${LUMO_FRONT_END:-}
+if [[ -z "$frontEnd" ]]; then
+  frontEnd=text
+  [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]] && frontEnd=window
+fi
+if [[ "$frontEnd" == window ]]; then
+  echo "lumo: the game opens in a window: the mouse is your finger, Esc is back; close it to end"
+else
+  echo "lumo: type commands (show PATH, tap PATH, call CLASS.METHOD, quit); Ctrl-C ends the run"
+fi
 status=0
 LUMO_SDK_KEY="$(cat "$serverData/sdk.key")" LUMO_VISITOR_PASSWORD="$(cat "$visitorKey")" \
-  "$build/apps/lumo" play --text \
+  "$build/apps/lumo" play "--$frontEnd" "$@" \
   --server "http://127.0.0.1:$port" --data "$data" --assets "$content/packaged" \
   --set meta.QuorSdkKey=env:LUMO_SDK_KEY || status=$?
 exit "$status"

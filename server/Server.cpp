@@ -106,7 +106,11 @@ void Server::Start()
   options.refusal = &Router::TransportRefusal;
   router_ = std::make_unique<Router>();
   router_->TrustProxy(config_.trustedProxy);
-  http_ = std::make_unique<HttpServer>(options, [this](HttpRequest request, HttpServer::Responder respond) {
+  const auto latency = std::chrono::milliseconds(config_.addedLatencyMillis);
+  http_ = std::make_unique<HttpServer>(options, [this, latency](HttpRequest request, HttpServer::Responder respond) {
+    if (latency.count() > 0) {
+      std::this_thread::sleep_for(latency);
+    }
     router_->Dispatch(request, respond);
   });
   port_ = http_->Bind();

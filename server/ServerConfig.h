@@ -46,6 +46,9 @@ struct ServerConfig {
   std::size_t maxConnectionsPerAddress = 256;
   int requestTimeoutMillis = 10000;
   int keepAliveTimeoutMillis = 5000;
+  // Every request waits this long on its worker before it is handled: the round trip of a
+  // distant network, for tests and benchmarks of the client's downloads. 0 in service.
+  int addedLatencyMillis = 0;
   // A reverse proxy whose X-Forwarded-For names the client (e.g. "127.0.0.1" for nginx on
   // the same machine); empty: none is trusted.
   std::string trustedProxy;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -48,7 +50,53 @@ std::optional<std::uint64_t> Number(std::string_view text)
   return value;
 }
 
+std::string Hex(std::uint64_t value)
+{
+  char text[17];
+  const auto [end, error] = std::to_chars(text, text + sizeof(text), value, 16);
+  return std::string(text, end);
+}
+
+// An HTTP date (RFC 9110's IMF-fixdate), independent of the process's locale.
+std::string HttpDate(std::int64_t seconds)
+{
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[40];
+  std::snprintf(text, sizeof(text), "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[parts.tm_wday], parts.tm_mday,
+                kMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+  return text;
+}
+
 }  // namespace
+
+StaticFileService::Validators StaticFileService::ValidatorsOf(const struct stat& info, std::int64_t nowSeconds)
+{
+  const auto modified = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ULL +
+                        static_cast<std::uint64_t>(info.st_mtim.tv_nsec);
+  Validators validators;
+  validators.etag = "\"" + Hex(static_cast<std::uint64_t>(info.st_ino)) + "-" +
+                    Hex(static_cast<std::uint64_t>(info.st_size)) + "-" + Hex(modified) + "\"";
+  validators.lastModified = HttpDate(info.st_mtim.tv_sec);
+  // Within the second of the last change the file may change again under the same date.
+  validators.dateIsStrong = nowSeconds > info.st_mtim.tv_sec;
+  return validators;
+}
+
+bool StaticFileService::IfRangeHolds(std::string_view ifRange, const Validators& validators)
+{
+  if (ifRange.starts_with("W/")) {
+    return false;
+  }
+  if (ifRange.starts_with("\"")) {
+    return ifRange == validators.etag;
+  }
+  return validators.dateIsStrong && ifRange == validators.lastModified;
+}
 
 std::optional<StaticFileService::ByteRange> StaticFileService::ParseRange(std::string_view header,
                                                                           std::uint64_t size, bool& satisfiable)
@@ -112,8 +160,14 @@ void StaticFileService::Register(Router& router)
     HttpResponse response;
     response.contentType = ContentType(*file);
     response.headers.emplace_back("Accept-Ranges", "bytes");
+    const Validators validators = ValidatorsOf(info, static_cast<std::int64_t>(std::time(nullptr)));
+    response.headers.emplace_back("ETag", validators.etag);
+    response.headers.emplace_back("Last-Modified", validators.lastModified);
     ByteRange range{0, size};
-    if (const auto header = request.Header("range")) {
+    const auto ifRange = request.Header("if-range");
+    const auto header = request.Header("range");
+    // A stale If-Range asks for the whole file, which is what a plain request gets.
+    if (header && (!ifRange || IfRangeHolds(*ifRange, validators))) {
       bool satisfiable = true;
       if (const auto asked = ParseRange(*header, size, satisfiable)) {
         range = *asked;

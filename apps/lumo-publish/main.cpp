@@ -16,12 +16,15 @@ int main(int argc, char** argv)
 
   CLI::App app{"Publishes content versions on the content share. The build folder is DIR/PLATFORM/."};
   app.require_subcommand(1);
-  app.footer("Exit status: 0 done, 1 finished with errors (see the log), 2 failed, 3 not confirmed.");
+  app.footer(
+      "Exit status: 0 done, 1 finished with errors (see the log; verify: faults found), 2 failed, 3 not "
+      "confirmed.");
   const std::map<std::string, PlatformType> platforms{
       {"Android", PlatformType::Android}, {"IOS", PlatformType::IOS}, {"PC", PlatformType::PC}};
 
   PublishRequest request;
   std::string share;
+  std::string signKey;
   auto addCommon = [&](CLI::App* command) {
     command->add_option("--share", share, "the share's root folder")->required();
     command->add_option("--platform", request.platform, "Android, IOS or PC")
@@ -33,12 +36,14 @@ int main(int argc, char** argv)
   addCommon(base);
   base->add_option("--base", request.baseVersion, "the base version text, e.g. 1.9.0")->required();
   base->add_flag("--yes", request.yes, "overwrite an existing base version without asking");
+  base->add_option("--sign-key", signKey, "sign every list written with this secret key file");
 
   CLI::App* next = app.add_subcommand("new", "lay out a new version: the bundles changed since the base");
   addCommon(next);
   next->add_option("--base", request.baseVersion, "the published base version text")->required();
   next->add_option("--new", request.newVersion, "the new version text")->required();
   next->add_flag("--yes", request.yes, "publish without asking");
+  next->add_option("--sign-key", signKey, "sign every list written with this secret key file");
 
   CLI::App* history = app.add_subcommand("history", "show (and save) the file history of the share folder");
   addCommon(history);
@@ -46,12 +51,30 @@ int main(int argc, char** argv)
   history->add_option("--version", request.installedVersion, "the version new files are recorded with")
       ->capture_default_str();
 
+  CLI::App* keygen = app.add_subcommand("keygen", "make the content signing key pair (Ed25519)");
+  std::string keyFolder;
+  keygen->add_option("--out", keyFolder, "the folder for content-sign.key (mode 0600) and content-sign.pub")
+      ->required();
+
+  CLI::App* verify = app.add_subcommand("verify", "check a published version against its lists");
+  addCommon(verify);
+  verify->add_option("--version", request.version, "the published version text, e.g. 1.9.1")->required();
+  std::string publicKey;
+  verify->add_option("--public-key", publicKey, "check the signatures with this public key file");
+
   CLI11_PARSE(app, argc, argv);
+  request.keyFolder = keyFolder;
+  request.signKey = signKey;
+  request.publicKey = publicKey;
   request.share = share;
   if (base->parsed()) {
     request.command = PublishRequest::Command::Base;
   } else if (next->parsed()) {
     request.command = PublishRequest::Command::New;
+  } else if (keygen->parsed()) {
+    request.command = PublishRequest::Command::Keygen;
+  } else if (verify->parsed()) {
+    request.command = PublishRequest::Command::Verify;
   } else {
     request.command = PublishRequest::Command::History;
   }

@@ -79,6 +79,8 @@ int main(int argc, char** argv)
   app.add_option("--hash-wait-ms", config.hashWaitMillis, "A login that waited longer for hashing is told busy");
   app.add_option("--login-delay-ms", config.loginDelayMillis,
                  "Wait after a failed login, doubled with each further failure (0: off)");
+  app.add_option("--latency-ms", config.addedLatencyMillis,
+                 "Tests: every request waits this long before it is handled (a distant network)");
   app.add_option("--log-max-bytes", config.logMaxBytes, "server.log is rotated when it would pass this size");
   std::string cost = "interactive";
   app.add_option("--password-cost", cost,

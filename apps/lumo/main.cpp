@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/EngineError.h"
 #include "game/play/ClientApp.h"
 
 namespace {
@@ -32,6 +34,17 @@ std::filesystem::path DefaultAssetsFolder(const char* argv0)
 
 void OnSignal(int /*signal*/) { ClientApp::RequestStop(); }
 
+bool HasDisplay()
+{
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -49,7 +62,8 @@ int main(int argc, char** argv)
   play->add_option("--data", options.data, "persistent data folder")->capture_default_str();
   play->add_option("--assets", options.assets, "packaged assets folder")->capture_default_str();
   play->add_option("--set", options.settings, "override a build setting: NAME=VALUE (repeatable)");
-  play->add_flag("--text", options.text, "the text front end");
+  play->add_flag("--text", options.text, "the text front end (the default without a display)");
+  play->add_flag("--window", options.window, "the window (the default with a display)");
   play->add_option("--script", script, "commands for the text front end, one a line");
   play->add_option("--frames", frames, "stop after N frames");
   CLI11_PARSE(cli, argc, argv);
@@ -57,14 +71,36 @@ int main(int argc, char** argv)
   if (!script.empty()) {
     options.script = script;
   }
+  if (options.text && options.window) {
+    std::cerr << "lumo: --text and --window exclude each other\n";
+    return 2;
+  }
+  const bool chosenHere = !options.text && !options.window;
+  if (chosenHere) {
+    // A script alone keeps to the terminal, as before the window existed.
+    options.window = !options.script && HasDisplay();
+    options.text = !options.window;
+  }
   if (frames > 0) {
     options.frames = frames;
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   try {
-    ClientApp app(std::move(options));
-    return app.Run();
+    std::unique_ptr<ClientApp> app;
+    try {
+      app = std::make_unique<ClientApp>(options);
+    } catch (const engine::EngineError& e) {
+      if (!chosenHere || !options.window) {
+        throw;
+      }
+      // A display that cannot be used (no rights, a broken server): the terminal still works.
+      std::cerr << "lumo: " << e.what() << "; the text front end instead\n";
+      options.window = false;
+      options.text = true;
+      app = std::make_unique<ClientApp>(options);
+    }
+    return app->Run();
   } catch (const std::exception& e) {
     std::cerr << "lumo: " << e.what() << '\n';
     return 1;

@@ -3,11 +3,11 @@
 #include <array>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include "base/Log.h"
 #include "engine/core/Engine.h"
@@ -24,10 +24,37 @@ namespace {
 constexpr std::string_view kEntrySuffix = ".assetpk";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::string_view kPartSuffix = ".part";
+// The download file of a resumable download: WebRequest writes it through ENTRY.resume.part.
+constexpr std::string_view kResumeSuffix = ".resume";
 
-// Each download gets its own temporary file, so two fetches of one entry never write into
-// the same file; the later rename simply wins.
+// A download that cannot resume gets its own temporary file, so two fetches of one entry
+// never write into the same file; the later rename simply wins.
 std::uint64_t nextTemporary = 1;
+// The entries whose resumable download runs: one each, the partial is theirs.
+std::set<std::filesystem::path> resuming;
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix)
+{
+  std::filesystem::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+std::optional<std::string> ReadValidator(const std::filesystem::path& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  if (!in || !std::getline(in, text) || text.empty()) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+void RemoveQuietly(const std::filesystem::path& file)
+{
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
 
 std::string HexDigest(std::string_view text)
 {
@@ -51,37 +78,16 @@ bool EndsWith(std::string_view text, std::string_view suffix)
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// zlib's CRC-32 of the whole file, as the bundle build writes it; none when unreadable.
-std::optional<std::uint32_t> FileCrc(const std::filesystem::path& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  uLong crc = crc32(0L, Z_NULL, 0);
-  std::vector<char> buffer(64 * 1024);
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = in.gcount();
-    if (got > 0) {
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
-    }
-  }
-  if (in.bad()) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(crc);
-}
-
 class CacheDownload final : public BundleCache::Download {
 public:
   CacheDownload(std::shared_ptr<WebRequest> request, std::filesystem::path temporary,
-                std::filesystem::path entry, std::int64_t expectedSize, std::uint32_t crc)
+                std::filesystem::path entry, std::int64_t expectedSize, std::uint32_t crc, bool resumable)
       : request_(std::move(request)),
         temporary_(std::move(temporary)),
         entry_(std::move(entry)),
         expectedSize_(expectedSize),
-        crc_(crc)
+        crc_(crc),
+        resumable_(resumable)
   {
   }
 
@@ -92,14 +98,16 @@ public:
       request_->Abort();
     }
     if (!settled_) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary_, ignored);
+      KeepOrDropPartial();
+      RemoveQuietly(temporary_);
     }
+    ReleaseEntry();
   }
 
   bool IsDone() const override
   {
     if (!request_->IsDone()) {
+      NoteValidator();
       return false;
     }
     Settle();
@@ -117,8 +125,9 @@ public:
     settled_ = true;
     error_ = std::string(kAborted);
     request_->Abort();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    KeepOrDropPartial();
+    RemoveQuietly(temporary_);
+    ReleaseEntry();
   }
   std::string Error() const override { return IsDone() ? error_ : std::string(); }
   std::int64_t DownloadedBytes() const override
@@ -144,6 +153,7 @@ public:
     const float progress = static_cast<float>(DownloadedBytes()) / static_cast<float>(total);
     return progress < 1.0F ? progress : 0.99F;  // 1 only once the file is settled
   }
+  std::int64_t ResumedFrom() const override { return static_cast<std::int64_t>(request_->ResumedFrom()); }
 
 private:
   // The request has ended: the temporary file holds the whole body (or is gone). It enters
@@ -155,6 +165,11 @@ private:
     }
     settled_ = true;
     error_ = Check();
+    // Done with the partial either way: the next fetch of the entry may take it up.
+    struct Release {
+      const CacheDownload& download;
+      ~Release() { download.ReleaseEntry(); }
+    } release{*this};
     std::error_code code;
     if (error_.empty()) {
       std::filesystem::rename(temporary_, entry_, code);
@@ -162,10 +177,67 @@ private:
         error_ = "cannot move " + temporary_.string() + " into the bundle cache: " + code.message();
       }
     }
-    if (!error_.empty()) {
-      std::filesystem::remove(temporary_, code);
-      base::Log::Warning("bundle cache: " + request_->Url() + " not cached: " + error_);
+    if (error_.empty()) {
+      DropPartial();
+      return;
     }
+    std::filesystem::remove(temporary_, code);
+    // The request kept its bytes only when it broke off and the server vouched for them; a
+    // whole file that failed the checks is no start for another try.
+    if (resumable_ && !request_->PartValidator().empty()) {
+      NoteValidator();
+      base::Log::Warning("bundle cache: " + request_->Url() + " not cached: " + error_ + " (" +
+                         std::to_string(PartialBytes()) + " bytes kept to resume)");
+      return;
+    }
+    DropPartial();
+    base::Log::Warning("bundle cache: " + request_->Url() + " not cached: " + error_);
+  }
+
+  // Beside the partial, as soon as it is known: a process that ends now leaves a partial
+  // the next one can resume.
+  void NoteValidator() const
+  {
+    if (!resumable_ || request_->PartValidator().empty() || request_->PartValidator() == notedValidator_) {
+      return;
+    }
+    notedValidator_ = request_->PartValidator();
+    std::ofstream out(WithSuffix(entry_, BundleCache::kValidatorSuffix), std::ios::binary | std::ios::trunc);
+    out << notedValidator_ << '\n';
+  }
+
+  void ReleaseEntry() const
+  {
+    if (resumable_ && !released_) {
+      released_ = true;
+      resuming.erase(entry_);
+    }
+  }
+
+  // A download stopped half way (a stalled one, say) leaves its bytes for the next fetch when
+  // the server vouched for them; the request kept them only then.
+  void KeepOrDropPartial() const
+  {
+    if (resumable_ && !request_->PartValidator().empty()) {
+      NoteValidator();
+    } else {
+      DropPartial();
+    }
+  }
+
+  void DropPartial() const
+  {
+    if (resumable_) {
+      RemoveQuietly(WithSuffix(entry_, BundleCache::kPartialSuffix));
+      RemoveQuietly(WithSuffix(entry_, BundleCache::kValidatorSuffix));
+    }
+  }
+
+  std::uintmax_t PartialBytes() const
+  {
+    std::error_code code;
+    const auto size = std::filesystem::file_size(WithSuffix(entry_, BundleCache::kPartialSuffix), code);
+    return code ? 0 : size;
   }
 
   std::string Check() const
@@ -182,14 +254,9 @@ private:
       return "size mismatch: expected " + std::to_string(expectedSize_) + " bytes, received " +
              std::to_string(size);
     }
-    if (crc_ != 0) {
-      const auto crc = FileCrc(temporary_);
-      if (!crc) {
-        return "cannot read the download file " + temporary_.string();
-      }
-      if (*crc != crc_) {
-        return "CRC mismatch: expected " + std::to_string(crc_) + ", received " + std::to_string(*crc);
-      }
+    // The CRC of what was written, kept while it was written.
+    if (crc_ != 0 && request_->DownloadCrc() != crc_) {
+      return "CRC mismatch: expected " + std::to_string(crc_) + ", received " + std::to_string(request_->DownloadCrc());
     }
     return {};
   }
@@ -199,9 +266,12 @@ private:
   std::filesystem::path entry_;
   std::int64_t expectedSize_;
   std::uint32_t crc_;
+  bool resumable_;
   // Settling is observed by whoever polls first; the outcome is fixed from then on.
   mutable bool settled_ = false;
   mutable std::string error_;
+  mutable std::string notedValidator_;
+  mutable bool released_ = false;
 };
 
 }  // namespace
@@ -228,13 +298,29 @@ std::shared_ptr<BundleCache::Download> BundleCache::Fetch(std::string url, int v
                                                           std::int64_t expectedSize, std::uint32_t crc)
 {
   std::filesystem::path entry = PathFor(url, version);
-  std::filesystem::path temporary = entry;
-  temporary += "." + std::to_string(nextTemporary++) + std::string(kTemporarySuffix);
   auto request = WebRequest::Get(std::move(url));
+  const bool resumable = resuming.insert(entry).second;
+  std::filesystem::path temporary;
+  if (resumable) {
+    temporary = WithSuffix(entry, kResumeSuffix);
+    request->KeepPartialDownload();
+    if (const auto validator = ReadValidator(WithSuffix(entry, kValidatorSuffix))) {
+      request->ResumeDownload(*validator);
+    }
+  } else {
+    temporary = WithSuffix(entry, "." + std::to_string(nextTemporary++) + std::string(kTemporarySuffix));
+  }
   request->SetDownloadFile(temporary);
-  Engine::Require().Http().Start(request);
+  try {
+    Engine::Require().Http().Start(request);
+  } catch (...) {
+    if (resumable) {
+      resuming.erase(entry);
+    }
+    throw;
+  }
   return std::make_shared<CacheDownload>(std::move(request), std::move(temporary), std::move(entry),
-                                         expectedSize, crc);
+                                         expectedSize, crc, resumable);
 }
 
 void BundleCache::Evict(std::string_view url, int version)
@@ -255,9 +341,25 @@ void BundleCache::CleanTemporaries()
     return;
   }
   std::vector<std::filesystem::path> leftovers;
+  const auto now = std::filesystem::file_time_type::clock::now();
   for (const auto& item : std::filesystem::directory_iterator(folder_, code)) {
     const std::string name = item.path().filename().string();
-    if (EndsWith(name, kTemporarySuffix) || EndsWith(name, kPartSuffix)) {
+    if (EndsWith(name, kPartialSuffix) || EndsWith(name, kValidatorSuffix)) {
+      // A partial is kept while it is young and has its validator (and the other way round).
+      const std::string stem =
+          name.substr(0, name.size() - (EndsWith(name, kPartialSuffix) ? kPartialSuffix : kValidatorSuffix).size());
+      const auto other = folder_ / (stem + std::string(EndsWith(name, kPartialSuffix) ? kValidatorSuffix
+                                                                                       : kPartialSuffix));
+      std::error_code timeError;
+      const auto changed = std::filesystem::last_write_time(item.path(), timeError);
+      const bool young = !timeError && now - changed < kPartialLifetime;
+      const bool inUse = resuming.contains(folder_ / stem);
+      if (!inUse && !(young && std::filesystem::exists(other, timeError))) {
+        leftovers.push_back(item.path());
+      }
+      continue;
+    }
+    if (EndsWith(name, kTemporarySuffix) || EndsWith(name, kPartSuffix) || EndsWith(name, kResumeSuffix)) {
       leftovers.push_back(item.path());
     }
   }

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "base/Log.h"
-#include "base/Utf8Text.h"
+#include "base/Utf8.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 
@@ -33,7 +33,8 @@ void InputField::Awake()
 
 void InputField::SetText(std::string value)
 {
-  text_ = characterLimit > 0 ? base::FirstCharacters(value, characterLimit) : std::move(value);
+  text_ = characterLimit > 0 ? std::string(base::FirstCharacters(value, static_cast<std::size_t>(characterLimit)))
+                             : std::move(value);
   ForceLabelUpdate();
 }
 
@@ -77,13 +78,7 @@ void InputField::ForceLabelUpdate()
 
 std::string InputField::Mask(const std::string& text)
 {
-  std::string mask;
-  for (const char c : text) {
-    if (!base::IsUtf8ContinuationByte(c)) {
-      mask += '*';
-    }
-  }
-  return mask;
+  return std::string(base::CharacterCount(text), '*');
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIInput.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ void Selectable::OnPress(const Touch& /*touch*/)
 
 void Selectable::Select()
 {
+  UIInput::ClearSelection();
   selected_ = this;
 }
 

@@ -4,6 +4,7 @@
 // it turns interaction off. One widget at a time has the focus (Selected()); the focus reads
 // as none once that widget is destroyed. A touch going down on a widget that takes input gives
 // it the focus; one that does not take input still holds the touch (nothing below gets it).
+// The focus is shared with the widget kit's text inputs (UIInput): taking it here takes it there.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/TouchReceiver.h"

@@ -12,6 +12,7 @@
 #include "engine/device/Screen.h"
 #include "engine/input/TouchInput.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/GuiDraws.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/task/InvokeScheduler.h"
@@ -161,6 +162,7 @@ void Engine::Step()
   invokes_->Tick();
   ForEachBehaviour(scenes_->Updaters(), "Update", [](Component& c) { c.Update(); });
   ForEachBehaviour(scenes_->LateUpdaters(), "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  GuiDraws::BeginFrame();
   ForEachBehaviour(scenes_->GuiDrawers(), "OnGUI", [](Component& c) { c.OnGUI(); });
   if (renderer_->WantsLayout()) {
     RunGuarded("layout", [&] {

@@ -1,10 +1,14 @@
 #include "engine/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/EngineError.h"
 #include "engine/net/HttpClient.h"
@@ -93,9 +97,36 @@ std::filesystem::path PartFile(const std::filesystem::path& file)
   return part;
 }
 
+// The first byte position of "bytes FIRST-LAST/TOTAL", or of "bytes */TOTAL" the total; none
+// when the text is not of that form.
+std::optional<std::uint64_t> RangeNumber(std::string_view contentRange, bool total)
+{
+  if (!contentRange.starts_with("bytes ")) {
+    return std::nullopt;
+  }
+  std::string_view rest = contentRange.substr(6);
+  if (total) {
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) {
+      return std::nullopt;
+    }
+    rest = rest.substr(slash + 1);
+  }
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (error != std::errc() || end == rest.data()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 void WebRequest::EasyDeleter::operator()(void* easy) const { curl_easy_cleanup(easy); }
+void WebRequest::HeaderListDeleter::operator()(void* list) const
+{
+  curl_slist_free_all(static_cast<curl_slist*>(list));
+}
 
 WebRequest::WebRequest(std::string url, bool post, std::string body)
   : url_(std::move(url)), post_(post), postBody_(std::move(body))
@@ -120,6 +151,14 @@ void WebRequest::SetDownloadFile(std::filesystem::path file)
     throw EngineError("SetDownloadFile after the request started: " + url_);
   }
   downloadFile_ = std::move(file);
+}
+
+void WebRequest::ResumeDownload(std::string validator)
+{
+  if (started_ || done_) {
+    throw EngineError("ResumeDownload after the request started: " + url_);
+  }
+  resumeValidator_ = std::move(validator);
 }
 
 std::string WebRequest::Text() const
@@ -217,7 +256,21 @@ void* WebRequest::Begin(HttpClient& client, const HttpSettings& settings)
   if (!downloadFile_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(downloadFile_.parent_path(), ec);
-    partFile_.open(PartFile(downloadFile_), std::ios::binary | std::ios::trunc);
+    if (!resumeValidator_.empty()) {
+      const auto held = std::filesystem::file_size(PartFile(downloadFile_), ec);
+      resumeOffset_ = ec ? 0 : static_cast<std::uint64_t>(held);
+    }
+    if (resumeOffset_ > 0) {
+      const std::string range = std::to_string(resumeOffset_) + "-";
+      SetOption(easy, CURLOPT_RANGE, range.c_str());
+      requestHeaders_.reset(curl_slist_append(nullptr, ("If-Range: " + resumeValidator_).c_str()));
+      SetOption(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(requestHeaders_.get()));
+      partValidator_ = resumeValidator_;
+    }
+    // A part to continue is opened for appending; whether it is continued or written anew is
+    // decided by the reply.
+    partFile_.open(PartFile(downloadFile_),
+                   std::ios::binary | (resumeOffset_ > 0 ? std::ios::app : std::ios::trunc));
     if (!partFile_.is_open()) {
       easy_.reset();
       throw EngineError("cannot write the download file " + PartFile(downloadFile_).string());
@@ -234,9 +287,16 @@ void WebRequest::Complete(int curlCode)
   long status = 0;
   curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
   responseCode_ = static_cast<int>(status);
+  if (curlCode == CURLE_OK && !bodyTargetChosen_) {
+    ChooseBodyTarget();
+  }
 
   std::string error;
-  if (writeFailed_) {
+  if (completedByRange_ && curlCode == CURLE_OK) {
+    // The part already held the whole resource: nothing more came, and nothing is missing.
+  } else if (!rangeFault_.empty()) {
+    error = rangeFault_;
+  } else if (writeFailed_) {
     error = "cannot write the download file " + PartFile(downloadFile_).string();
   } else if (stalled_) {
     error = "Transfer stalled: no data for " + std::to_string(stallLimit_.count()) + " seconds";
@@ -273,21 +333,114 @@ void WebRequest::SettleDownloadFile(std::string& error)
       error = "cannot move the download to " + downloadFile_.string() + ": " + ec.message();
     }
   }
-  if (!error.empty()) {
+  if (error.empty()) {
+    partValidator_.clear();
+  } else if (!KeepsPartial()) {
+    partValidator_.clear();
     std::filesystem::remove(part, ec);
   }
+}
+
+void WebRequest::SeedCrcFromPart()
+{
+  std::ifstream in(PartFile(downloadFile_), std::ios::binary);
+  std::vector<char> block(1 << 20);
+  std::uint64_t left = resumeOffset_;
+  downloadCrc_ = 0;
+  while (left > 0 && in) {
+    in.read(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size())));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    downloadCrc_ = libdeflate_crc32(downloadCrc_, block.data(), got);
+    left -= got;
+  }
+  if (left > 0) {
+    writeFailed_ = true;  // the part cannot be read back: it cannot be continued either
+  }
+}
+
+bool WebRequest::KeepsPartial() const
+{
+  if (!keepPartial_ || partValidator_.empty() || writeFailed_) {
+    return false;
+  }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(PartFile(downloadFile_), ec);
+  return !ec && size > 0;
+}
+
+void WebRequest::ChooseBodyTarget()
+{
+  bodyTargetChosen_ = true;
+  if (!partFile_.is_open()) {
+    bodyToFile_ = false;
+    return;
+  }
+  // file:// addresses send no status line: what they send is the file.
+  const int status = headerStatus_ != 0 ? headerStatus_ : 200;
+  if (status == 416 && resumeOffset_ > 0) {
+    // Asked for the bytes after the part, and there are none: the part may be all of it.
+    bodyToFile_ = false;
+    if (RangeNumber(contentRange_, true) == resumeOffset_) {
+      completedByRange_ = true;
+      SeedCrcFromPart();
+      resumedFrom_ = resumeOffset_;
+      downloadedBytes_ = totalBytes_ = resumeOffset_;
+    } else {
+      partValidator_.clear();
+    }
+    return;
+  }
+  if (status < 200 || status >= 300) {
+    // An error page is no part of the resource; a part kept from before stays as it was.
+    bodyToFile_ = false;
+    return;
+  }
+  if (status == 206) {
+    const bool continues = resumeOffset_ > 0 && RangeNumber(contentRange_, false) == resumeOffset_;
+    // A server that ignores If-Range would send the part of a changed resource: its validator
+    // tells, and the part (of the old one) is worth nothing then.
+    const bool sameResource = validator_.empty() || validator_ == resumeValidator_;
+    if (!continues || !sameResource) {
+      rangeFault_ = sameResource ? "the server answered another range (" + contentRange_ + ")"
+                                 : std::string("the resource changed while its download was resumed");
+      partValidator_.clear();
+      bodyToFile_ = false;
+      return;
+    }
+    resumedFrom_ = resumeOffset_;
+    downloadedBytes_ = resumeOffset_;
+    partValidator_ = resumeValidator_;
+    SeedCrcFromPart();
+    return;
+  }
+  // The whole resource (it changed, or the server ignores ranges): written from the start.
+  if (resumeOffset_ > 0) {
+    partFile_.close();
+    partFile_.open(PartFile(downloadFile_), std::ios::binary | std::ios::trunc);
+    if (!partFile_.is_open()) {
+      writeFailed_ = true;
+    }
+  }
+  partValidator_ = validator_;
 }
 
 std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self)
 {
   WebRequest& request = *static_cast<WebRequest*>(self);
   const std::size_t length = size * count;
+  if (!request.bodyTargetChosen_) {
+    request.ChooseBodyTarget();
+  }
+  if (!request.rangeFault_.empty() || request.writeFailed_) {
+    return 0;  // ends the transfer: nothing of this body is of use, or it cannot be kept
+  }
   if (request.totalBytes_ == 0) {
     curl_off_t announced = -1;
     curl_easy_getinfo(request.easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    request.totalBytes_ = announced > 0 ? static_cast<std::uint64_t>(announced) : 0;
+    request.totalBytes_ = announced > 0 ? request.resumedFrom_ + static_cast<std::uint64_t>(announced) : 0;
   }
-  if (request.partFile_.is_open()) {
+  if (request.bodyToFile_ && request.partFile_.is_open()) {
+    request.downloadCrc_ = libdeflate_crc32(request.downloadCrc_, data, length);
     request.partFile_.write(data, static_cast<std::streamsize>(length));
     if (!request.partFile_) {
       request.writeFailed_ = true;
@@ -301,15 +454,14 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
 }
 
 // One line of a response head at a time, the status line included; every response (a
-// redirect, a 100 Continue) starts the list afresh, so the headers are the last response's.
+// redirect, a 100 Continue) starts afresh, so the headers are the last response's.
 std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count, void* self)
 {
   WebRequest& request = *static_cast<WebRequest*>(self);
   const std::size_t length = size * count;
   const std::string_view line(data, length);
   if (line.starts_with("HTTP/")) {
-    request.headers_.clear();
-    request.headerBytes_ = 0;
+    request.StartResponse(line);
     return length;
   }
   request.headerBytes_ += length;
@@ -331,10 +483,44 @@ std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count
     return length;  // the blank line that ends the head, or a line that is not a field
   }
   const std::string_view name = Trimmed(line.substr(0, colon));
-  if (!name.empty()) {
-    request.headers_.emplace_back(std::string(name), std::string(Trimmed(line.substr(colon + 1))));
+  if (name.empty()) {
+    return length;
   }
+  const std::string_view value = Trimmed(line.substr(colon + 1));
+  request.headers_.emplace_back(std::string(name), std::string(value));
+  request.NoteResumeField(name, value);
   return length;
+}
+
+void WebRequest::StartResponse(std::string_view statusLine)
+{
+  headers_.clear();
+  headerBytes_ = 0;
+  const std::size_t space = statusLine.find(' ');
+  int status = 0;
+  if (space != std::string_view::npos) {
+    std::from_chars(statusLine.data() + space + 1, statusLine.data() + statusLine.size(), status);
+  }
+  headerStatus_ = status;
+  etag_.clear();
+  lastModified_.clear();
+  contentRange_.clear();
+  validator_.clear();
+}
+
+// The fields a resumed download decides by.
+void WebRequest::NoteResumeField(std::string_view name, std::string_view value)
+{
+  if (SameName(name, "etag")) {
+    etag_ = std::string(value);
+  } else if (SameName(name, "last-modified")) {
+    lastModified_ = std::string(value);
+  } else if (SameName(name, "content-range")) {
+    contentRange_ = std::string(value);
+  }
+  // A weak tag cannot stand for the bytes; the date is what is left then.
+  const bool strongTag = !etag_.empty() && !etag_.starts_with("W/");
+  validator_ = strongTag ? etag_ : lastModified_;
 }
 
 // libcurl calls this at every turn of the multi handle, which happens at least once per frame.

@@ -7,8 +7,11 @@
 // Life: idle -> started (HttpClient::Start) -> done, exactly once: when the client's Pump
 //   collects the finished transfer, when Abort() is called, or when the client is destroyed.
 // Failures: a transport failure or an HTTP status of 400 and above ends the request with
-//   Error() text; what arrived (an error page, say) stays readable. Misuse (starting twice)
-//   throws EngineError. Main thread only.
+//   Error() text; what arrived (an error page, say) stays readable, in memory even for a
+//   download file. Misuse (starting twice) throws EngineError. Main thread only.
+// Resuming: a download may continue the part file an earlier transfer of the same resource
+//   left (ResumeDownload), asking for the bytes after it only while the server's validator
+//   is unchanged (Range with If-Range); any other answer is written from the start.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -44,6 +47,16 @@ public:
   // becomes `file` only when the transfer succeeds and is removed otherwise, so a cache
   // never sees half a download under its final name. Parent folders are created.
   void SetDownloadFile(std::filesystem::path file);
+  // Before Start, with a download file: on failure "<file>.part" stays as far as the body had
+  // come, for a later transfer to resume, when the reply carried a validator (Validator());
+  // without one it is removed as usual.
+  void KeepPartialDownload() { keepPartial_ = true; }
+  // Before Start, with a download file: when "<file>.part" holds bytes, ask only for the rest,
+  // on condition that the resource still has `validator` (If-Range). A 206 whose range starts
+  // where the part ends continues it; a 416 for a part that is already the whole resource
+  // completes it; any other reply (the resource changed, or the server ignores ranges) is
+  // written from the start. An empty validator resumes nothing.
+  void ResumeDownload(std::string validator);
 
   const std::string& Url() const { return url_; }
   bool IsDone() const { return done_; }
@@ -53,7 +66,8 @@ public:
   const std::string& Error() const { return error_; }
   // The last HTTP status received; 0 before any, and for file:// addresses.
   int ResponseCode() const { return responseCode_; }
-  // The body as UTF-8 text, a leading byte order mark dropped. Empty for a download file.
+  // The body as UTF-8 text, a leading byte order mark dropped. Empty for a download file,
+  // unless the server answered it with an error page, which is kept here instead.
   std::string Text() const;
   std::span<const std::uint8_t> Bytes() const;
   std::uint64_t DownloadedBytes() const { return downloadedBytes_; }
@@ -64,8 +78,22 @@ public:
   const std::vector<Header>& ResponseHeaders() const { return headers_; }
   // The value of the first header field of that name, in any letter case; none when absent.
   std::optional<std::string> ResponseHeader(std::string_view name) const;
-  // The announced Content-Length; 0 while unknown (no headers yet, or a chunked reply).
+  // The announced Content-Length (of the whole resource when a part file is continued); 0
+  // while unknown (no headers yet, or a chunked reply).
   std::uint64_t TotalBytes() const { return totalBytes_; }
+  // The reply's validator once its headers are in: its strong ETag, else its Last-Modified;
+  // empty when it sent neither (or only a weak tag).
+  const std::string& Validator() const { return validator_; }
+  // Where a continued part file began (0 when the body was written from the start).
+  std::uint64_t ResumedFrom() const { return resumedFrom_; }
+  // The CRC-32 (zlib's) of every byte of the download file, a continued part included, kept
+  // as the body is written so that checking a large file costs no second read of it.
+  std::uint32_t DownloadCrc() const { return downloadCrc_; }
+  // The validator the bytes in "<file>.part" belong to, known from the first byte of the body
+  // on: what a later ResumeDownload must name. Empty when the part is not worth resuming
+  // (no validator, or the resource changed under it); once the request is done, non-empty
+  // only when the part file was kept (KeepPartialDownload and a failure).
+  const std::string& PartValidator() const { return partValidator_; }
   // 0..1: DownloadedBytes / TotalBytes while running (0 when the size is unknown), 1 once done.
   float Progress() const;
 
@@ -89,8 +117,16 @@ private:
   // Ends the request with `error` (empty on success): handle released, file settled.
   void End(std::string error);
   void SettleDownloadFile(std::string& error);
+  // At the first byte of the final reply's body (or its end): continue the part file, start
+  // it over, or keep the body in memory (an error page).
+  void ChooseBodyTarget();
+  bool KeepsPartial() const;
+  // The CRC of the part's bytes so far, for a part that is continued.
+  void SeedCrcFromPart();
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+  void StartResponse(std::string_view statusLine);
+  void NoteResumeField(std::string_view name, std::string_view value);
   static int OnProgress(void* self, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                         std::int64_t upNow);
 
@@ -100,6 +136,27 @@ private:
   std::filesystem::path downloadFile_;
   std::ofstream partFile_;
   bool writeFailed_ = false;
+  bool keepPartial_ = false;
+  std::string resumeValidator_;
+  std::uint64_t resumeOffset_ = 0;  // bytes in the part file when the transfer began
+  std::uint64_t resumedFrom_ = 0;
+  bool bodyTargetChosen_ = false;
+  bool bodyToFile_ = true;
+  bool completedByRange_ = false;  // a 416 said the part file is already the whole resource
+  std::string rangeFault_;         // a 206 that cannot continue the part file
+  std::string partValidator_;
+  std::uint32_t downloadCrc_ = 0;
+  struct HeaderListDeleter {
+    void operator()(void* list) const;
+  };
+  std::unique_ptr<void, HeaderListDeleter> requestHeaders_;
+
+  // The final reply's headers, as far as resuming needs them.
+  int headerStatus_ = 0;
+  std::string etag_;
+  std::string lastModified_;
+  std::string contentRange_;
+  std::string validator_;
 
   HttpClient* client_ = nullptr;  // set while the client runs this request
   std::unique_ptr<void, EasyDeleter> easy_;

@@ -150,6 +150,7 @@ struct ScreenLayout::Node {
   float angle = 0;
   int panelDepth = 0;
   int panelSequence = -1;
+  int renderQueue = 3000;
   int canvasOrder = 0;
   int canvasSequence = -1;
 };
@@ -197,9 +198,7 @@ void ScreenLayout::Update(const SceneManager& scenes, Vector2 screen)
     Rebuild(scenes);
   }
   screen_ = screen;
-  widgetScale_ = firstRoot_ != nullptr && firstRoot_->manualHeight > 0
-                     ? screen.y / static_cast<float>(firstRoot_->manualHeight)
-                     : 1.0f;
+  widgetScale_ = firstRoot_ != nullptr ? firstRoot_->PixelsPerUnit(screen) : 1.0f;
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     Node& node = nodes_[i];
     Place(node, node.parent >= 0 ? &nodes_[static_cast<std::size_t>(node.parent)] : nullptr);
@@ -316,9 +315,8 @@ void ScreenLayout::Place(Node& node, const Node* parent)
     node.origin = centre;
     node.scale = {factor, factor};
   } else if (node.root != nullptr || parent == nullptr) {
-    const float units = node.root != nullptr && node.root->manualHeight > 0
-                            ? screen_.y / static_cast<float>(node.root->manualHeight)
-                            : widgetScale_;
+    const float units = node.root != nullptr && node.root->manualHeight > 0 ? node.root->PixelsPerUnit(screen_)
+                                                                             : widgetScale_;
     node.origin = {centre.x + local.x * units, centre.y - local.y * units};
     node.scale = {units * localScale.x, units * localScale.y};
   } else {
@@ -357,6 +355,7 @@ void ScreenLayout::Inherit(Node& node, const Node* parent)
   node.angle = (parent != nullptr ? parent->angle : 0.0f) + node.object->transform().localEulerAngles.z;
   node.panelDepth = node.panel != nullptr ? node.panel->depth : parent != nullptr ? parent->panelDepth : 0;
   node.panelSequence = node.panel != nullptr ? sequence : parent != nullptr ? parent->panelSequence : -1;
+  node.renderQueue = node.panel != nullptr ? node.panel->renderQueue : parent != nullptr ? parent->renderQueue : 3000;
   node.canvasOrder = node.canvas != nullptr ? node.canvas->sortingOrder : parent != nullptr ? parent->canvasOrder : 0;
   node.canvasSequence = node.canvas != nullptr ? sequence : parent != nullptr ? parent->canvasSequence : -1;
   node.clip = parent != nullptr && !node.canvasTop ? parent->clip : ScreenRect{0, 0, screen_.x, screen_.y};
@@ -430,6 +429,8 @@ void ScreenLayout::FillEntry(Entry& entry, const Node& node) const
   entry.angle = node.angle;
   entry.origin = node.origin;
   entry.touchAngle = node.angle;
+  entry.scale = node.scale;
+  entry.renderQueue = node.renderQueue;
   ScreenRect box;
   if (node.collider != nullptr) {
     box = Around(node.origin, {node.collider->width * node.scale.x, node.collider->height * node.scale.y},

@@ -20,6 +20,9 @@
 // angle and the point to turn them about, and the hit test turns the point back before it looks.
 // Clip rectangles stay upright, and an anchor is measured on its parent's rectangle as before
 // turning.
+// Each widget carries its panel's render queue: a drawing back end draws the panels of a higher
+// queue over those of a lower one whatever their depth (the usual queue, 3000, leaves depth to
+// decide), while touches keep to the depth order.
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +66,8 @@ public:
     float angle = 0;       // degrees about the view axis, the sum down the tree
     Vector2 origin;        // the screen point of its position: `rect` turns about it by `angle`
     float touchAngle = 0;  // the turn of `touchRect` about `origin` (0 for a box from children)
+    Vector2 scale{1, 1};   // screen pixels per unit of its own size (font sizes, borders)
+    int renderQueue = 3000;  // the widget kit: its panel's render queue (drawing order only)
     bool drawn = false;
     bool touchable = false;
 

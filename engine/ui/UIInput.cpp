@@ -1,6 +1,7 @@
 #include "engine/ui/UIInput.h"
 
-#include "base/Utf8Text.h"
+#include "base/Utf8.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/core/Binder.h"
 
 namespace engine {
@@ -12,11 +13,15 @@ void UIInput::Bind(Binder& binder)
   binder.Value("characterLimit", characterLimit);
 }
 
-void UIInput::OnPress(const Touch& /*touch*/) { selected_ = this; }
+void UIInput::OnPress(const Touch& /*touch*/)
+{
+  Selectable::ClearSelection();
+  selected_ = this;
+}
 
 void UIInput::Type(const std::string& text)
 {
-  value = characterLimit > 0 ? base::FirstCharacters(text, characterLimit) : text;
+  value = characterLimit > 0 ? std::string(base::FirstCharacters(text, static_cast<std::size_t>(characterLimit))) : text;
   const auto listeners = listeners_;
   for (const auto& listener : listeners) {
     listener(value);

@@ -1,7 +1,8 @@
 #pragma once
 // A text input. `value` is what was typed; Submit() ends an edit and runs the listeners. A
 // tap on the input gives it the keyboard focus (one input at a time; none once it is
-// destroyed), where a window's typing goes.
+// destroyed), where a window's typing goes. The focus is one for both kits: a tap here takes it
+// from a canvas widget, and a canvas widget that takes the focus takes it from here.
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
   void OnPress(const Touch& touch) override;
   // The input with the keyboard focus, or nullptr.
   static UIInput* Selected() { return selected_.Get(); }
+  static void ClearSelection() { selected_.Reset(); }
 
 private:
   std::vector<std::function<void(const std::string&)>> listeners_;

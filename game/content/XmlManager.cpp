@@ -19,6 +19,7 @@
 #include "engine/net/RequestWait.h"
 #include "engine/task/Wait.h"
 #include "game/content/DownloadData.h"
+#include "game/content/SignedContent.h"
 #include "game/core/Config.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameText.h"
@@ -81,6 +82,12 @@ std::vector<std::byte> ReadArchive(const std::filesystem::path& file)
   std::vector<std::byte> out(bytes.size());
   std::transform(bytes.begin(), bytes.end(), out.begin(), [](char c) { return static_cast<std::byte>(c); });
   return out;
+}
+
+std::string ReadArchiveText(const std::filesystem::path& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -252,14 +259,17 @@ engine::Task XmlManager::CheckTable()
     const ForceLoginServerEnum mode = Config::Instance().forceLoginServerEnum();
     if (mode == ForceLoginServerEnum::ForceLoginServerEnumChinaTest ||
         mode == ForceLoginServerEnum::ForceLoginServerEnumThtWindow) {
-      auto request = engine::WebRequest::Get(DownloadData::DownServer + "/XML/Version");
-      co_await engine::Send(request);
-      if (request->Error().empty()) {
-        NetData::table_version_id = std::string(content::WithoutEditorMarks(request->Text()));
+      SignedContent::Fetched file;
+      co_await SignedContent::Fetch(DownloadData::DownServer + "/XML/Version", file);
+      if (file.error.empty()) {
+        NetData::table_version_id = std::string(content::WithoutEditorMarks(file.text));
         Debuger::Log("tableVersion : " + NetData::table_version_id);
       } else {
         NetData::table_version_id = SaveManager::LoadString(kVersionKey);
-        Debuger::LogError("没有找到版本更新文件！ " + request->Error());
+        if (file.refused) {
+          SignedContent::TellPlayerOnce();
+        }
+        Debuger::LogError("没有找到版本更新文件！ " + file.error);
       }
     }
     const std::string id = NetData::table_version_id;
@@ -286,6 +296,20 @@ engine::Task XmlManager::CheckTable()
       if (!request->Error().empty()) {
         Debuger::LogError("没有找到版本更新文件！ " + request->Error() + " url: " + ForLog(url));
         continue;
+      }
+      if (SignedContent::Required()) {
+        SignedContent::Fetched check;
+        co_await SignedContent::Check(url, ReadArchiveText(archive), check);
+        if (!check.error.empty()) {
+          // Never parsed: the archive goes, and is fetched again like a failed download.
+          std::error_code removed;
+          std::filesystem::remove(archive, removed);
+          if (check.refused) {
+            SignedContent::TellPlayerOnce();
+          }
+          Debuger::LogError("table archive refused, " + check.error + ": " + ForLog(url));
+          continue;
+        }
       }
       isLoaded = false;
       // Texts stay available while the other tables are reloaded.

@@ -9,7 +9,8 @@
 // nothing has to be fetched or parsed). Lookups never fail: they answer none and log.
 //
 // Failures: a failed download is retried, after a delay that grows to a few seconds, for as
-// long as the server fails. An archive that cannot be read, or a table document in it that
+// long as the server fails; with the build's content key, so is an archive whose signature is
+// missing or wrong (SignedContent), which is deleted unread. An archive that cannot be read, or a table document in it that
 // is bad data (malformed XML, a key that is not an integer, a key twice), is deleted, logged
 // with the table and the reason, shown to the player as a head tip, and fetched again the
 // same way. An archive that lacks tables is deleted and its missing tables logged; the

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/Screen.h"
+#include "engine/render/GuiDraws.h"
 #include "engine/task/Wait.h"
 
 void ScreenFade::AddFade(engine::GameObject& g, FadeType type, float time, engine::Color fc)
@@ -29,8 +31,9 @@ void ScreenFade::Start() { StartCoroutine(Fade(), "Fade"); }
 
 void ScreenFade::OnGUI()
 {
-  // The text and headless back ends draw nothing; a window back end draws the tint
-  // (fadeColor with this alpha) over the whole screen.
+  // The text and headless back ends draw nothing of it; a window draws the tint over all.
+  const engine::Vector2 screen = engine::Screen::Size();
+  engine::GuiDraws::DrawTexture({0, 0, screen.x, screen.y}, {fadeColor.r, fadeColor.g, fadeColor.b, alpha});
 }
 
 engine::Task ScreenFade::FadeOnce(float from, float to, float seconds)

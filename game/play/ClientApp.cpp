@@ -19,6 +19,7 @@
 #include "game/core/Config.h"
 #include "game/core/GetStreamingAssets.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/SDKManager.h"
 
 namespace {
 
@@ -72,10 +73,25 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options))
     }
     engine_->AddFramePump([this] { frontEnd_->AfterFrame(); });
   }
+  if (options_.window) {
+    window_ = std::make_unique<engine::WindowFrontEnd>(
+        *engine_, engine::WindowSettings::FromSettings(settings, options_.assets), [] { Back(); });
+  }
+}
+
+void ClientApp::Back()
+{
+  if (!SDKManager::isInit) {
+    return;
+  }
+  if (SDKManager* sdk = SDKManager::instance()) {
+    sdk->Exit();
+  }
 }
 
 ClientApp::~ClientApp()
 {
+  window_.reset();
   engine_.reset();
   base::Log::SetFile({});
 }

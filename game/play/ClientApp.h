@@ -2,10 +2,13 @@
 // The client process: installs the platform services (settings, folders, preferences,
 // analytics, device facts, native plugin), loads the start scene and runs the frame
 // loop until the player quits, the frame limit is reached, a signal arrives or a script
-// says so. Tests use it in-process with a virtual clock.
+// says so. Tests use it in-process with a virtual clock. With a window (options.window) the
+// window's back button is the SDK's exit (Back): it closes the top layer of the account
+// window while one is open; a window that cannot be opened throws EngineError.
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/render/sdl/WindowFrontEnd.h"
 #include "game/play/ClientOptions.h"
 #include "game/play/TextFrontEnd.h"
 
@@ -20,6 +23,10 @@ public:
   int Run();
   engine::Engine& Engine() { return *engine_; }
   TextFrontEnd* FrontEnd() { return frontEnd_.get(); }
+  engine::WindowFrontEnd* Window() { return window_.get(); }
+
+  // What the back button does: the SDK's exit, once the SDK has started.
+  static void Back();
 
   // Set from a signal handler: ends the run cleanly at the next frame.
   static void RequestStop();
@@ -31,4 +38,5 @@ private:
   ClientOptions options_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<TextFrontEnd> frontEnd_;
+  std::unique_ptr<engine::WindowFrontEnd> window_;
 };

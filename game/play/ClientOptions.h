@@ -12,6 +12,9 @@ struct ClientOptions {
   std::filesystem::path assets;
   std::vector<std::string> settings;  // NAME=VALUE
   bool text = false;
+  // The window front end (a display is needed); with neither this nor `text` the client runs
+  // with no front end at all (tests drive it).
+  bool window = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::uint64_t> frames;
   bool virtualClock = false;  // tests: frames advance a virtual clock instead of waiting

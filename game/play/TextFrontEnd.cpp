@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/HitTest.h"
@@ -22,6 +23,7 @@
 #include "engine/input/TouchReceiver.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIRoot.h"
@@ -99,8 +101,8 @@ std::optional<double> ReadSeconds(const std::string& text)
 
 TextFrontEnd::TextFrontEnd(engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out)
 {
-  // What `show` prints is what the text back end draws.
-  if (dynamic_cast<engine::TextRenderer*>(engine_.Renderer()) == nullptr) {
+  // What `show` prints is what the text back end draws; a window keeps its own back end.
+  if (dynamic_cast<engine::HeadlessRenderer*>(engine_.Renderer()) != nullptr) {
     engine_.SetRenderer(std::make_unique<engine::TextRenderer>());
   }
 }
@@ -210,6 +212,7 @@ bool TextFrontEnd::WaitIsOver()
     case Wait::Kind::None: return true;
     case Wait::Kind::Time: return frame.realTime >= wait_.until;
     case Wait::Kind::Frames: return frame.frameCount >= wait_.frames;
+    case Wait::Kind::Shot: return ShotIsSaved();
     case Wait::Kind::Panel: {
       const auto shown = UIManager::ShownPanelNames();
       if (std::find(shown.begin(), shown.end(), wait_.panel) != shown.end()) {
@@ -294,6 +297,13 @@ bool TextFrontEnd::Run(const std::string& line)
   const auto blank = argument.find(' ');
   const std::string head = argument.substr(0, blank);
   const std::string tail = blank == std::string::npos ? std::string() : argument.substr(blank + 1);
+  if (command == "shot") {
+    if (!StartShot(argument)) {
+      return true;
+    }
+    wait_ = Wait{Wait::Kind::Shot, 0, 0, argument};
+    return false;
+  }
   if (command == "tap") {
     Tap(argument);
   } else if (command == "drag") {
@@ -488,12 +498,11 @@ void TextFrontEnd::Show(const std::string& path)
     Print("show: nothing at " + path);
     return;
   }
+  // Beside a window, a text back end of its own for this dump.
+  engine::TextRenderer local;
   auto* text = dynamic_cast<engine::TextRenderer*>(engine_.Renderer());
   if (text == nullptr) {
-    for (const std::string& line : engine::TextRenderer::Describe(*object)) {
-      Print(line);
-    }
-    return;
+    text = &local;
   }
   // Drawn now: commands since the last frame may have changed what is shown.
   engine_.UpdateLayout();
@@ -533,4 +542,34 @@ void TextFrontEnd::PrintCpu()
   const auto micros = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
   Print("cpu: frame " + std::to_string(engine_.Frame().frameCount) + ", " +
         std::to_string(micros(usage.ru_utime) + micros(usage.ru_stime)) + " us");
+}
+
+bool TextFrontEnd::StartShot(const std::string& file)
+{
+  auto* window = dynamic_cast<engine::SdlRenderer*>(engine_.Renderer());
+  if (window == nullptr || file.empty()) {
+    Print(window == nullptr ? "shot: there is no window" : "shot: which file?");
+    return false;
+  }
+  window->CaptureNextFrame();
+  return true;
+}
+
+bool TextFrontEnd::ShotIsSaved()
+{
+  auto* window = dynamic_cast<engine::SdlRenderer*>(engine_.Renderer());
+  if (window == nullptr) {
+    return true;
+  }
+  std::optional<engine::Snapshot> frame = window->TakeCapture();
+  if (!frame) {
+    return false;
+  }
+  try {
+    frame->SavePng(wait_.panel);
+    Print("shot: " + wait_.panel);
+  } catch (const engine::EngineError& e) {
+    Print(std::string("shot: ") + e.what());
+  }
+  return true;
 }

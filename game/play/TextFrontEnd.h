@@ -5,8 +5,8 @@
 // line, from a script or from standard input:
 //   tap PATH | drag PATH PATH... | pinch PATH FACTOR | type PATH TEXT (PATHs without blanks) |
 //   wait SECONDS | frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] |
-//   pause | resume |
-//   cpu | quit
+//   pause | resume | cpu | quit |
+//   shot FILE (with a window: the next frame it shows, saved as a PNG)
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
 // active object named by its first part, since canvas windows are roots of their own. An
@@ -22,7 +22,8 @@
 // two-touch pinch that every pinch receiver hears. `type` gives the text straight to the
 // input (keyboard focus), unless something covers the input. `show` prints the text back
 // end's dump as the screen shows it now (texts, sprites, places, what is hidden, which rows of
-// a scroll view are in its window); the front end installs that back end as the renderer.
+// a scroll view are in its window); the front end installs that back end as the engine's
+// renderer, unless a window draws (its dumps then come from a text back end of their own).
 // `pause` sends the application to the background and `resume` brings it back (the
 // engine's SetPaused): while paused, engine time stands still and only the front end's own
 // commands run; a tap, drag or type then says "COMMAND: the application is paused".
@@ -66,7 +67,7 @@ public:
 
 private:
   struct Wait {
-    enum class Kind { None, Time, Frames, Panel } kind = Kind::None;
+    enum class Kind { None, Time, Frames, Panel, Shot } kind = Kind::None;
     double until = 0;
     std::uint64_t frames = 0;
     std::string panel;
@@ -96,6 +97,9 @@ private:
   void Show(const std::string& path);
   void Call(const std::string& operation, const std::optional<std::string>& argument);
   void PrintCpu();
+  // Asks the window for its next frame; false (and a line) without a window.
+  bool StartShot(const std::string& file);
+  bool ShotIsSaved();
 
   engine::Engine& engine_;
   std::FILE* out_;

@@ -56,6 +56,8 @@ void LogoPanel::Bind(engine::Binder& binder)
   binder.Reference("offerDesc", offerDesc);
   binder.Reference("offerHint", offerHint);
   binder.Reference("quitButton", quitButton);
+  binder.Reference("progressBar", progressBar);
+  binder.Reference("progressFill", progressFill);
 }
 
 void LogoPanel::Awake()
@@ -63,6 +65,9 @@ void LogoPanel::Awake()
   // The template is active so that the panel registers when it is created; it waits
   // hidden until the start-up shows it, which may have asked already.
   SetInstance(this);
+  if (const engine::UISprite* fill = progressFill.Get()) {
+    fullWidth_ = fill->width;
+  }
   gameObject().SetActive(false);
   if (std::optional<Offer> offer = std::exchange(offerRequested_, std::nullopt)) {
     PresentOffer(*offer);
@@ -72,15 +77,41 @@ void LogoPanel::Awake()
   }
 }
 
-void LogoPanel::Update() { SetText(progressLabel, ProgressText()); }
+void LogoPanel::Update()
+{
+  SetText(progressLabel, ProgressText());
+  ShowBar();
+}
+
+std::optional<float> LogoPanel::Share() const
+{
+  if (!ShowsProgress(nowState) || maxf <= 0) {
+    return std::nullopt;
+  }
+  return std::clamp(nowf / maxf, 0.0f, 1.0f);
+}
 
 std::string LogoPanel::ProgressText() const
 {
-  if (!ShowsProgress(nowState) || maxf <= 0) {
-    return "";
+  const std::optional<float> share = Share();
+  return share ? std::to_string(static_cast<int>(std::floor(*share * 100))) + "%" : "";
+}
+
+void LogoPanel::ShowBar()
+{
+  const std::optional<float> share = Share();
+  engine::GameObject* bar = progressBar.Get();
+  if (bar != nullptr && bar->activeSelf() != share.has_value()) {
+    bar->SetActive(share.has_value());
   }
-  const float share = std::clamp(nowf / maxf, 0.0f, 1.0f);
-  return std::to_string(static_cast<int>(std::floor(share * 100))) + "%";
+  engine::UISprite* fill = progressFill.Get();
+  if (!share || fill == nullptr) {
+    return;
+  }
+  // A widget of width 0 would take its picture's width: an empty bar hides its fill instead.
+  const int width = static_cast<int>(std::lround(*share * static_cast<float>(fullWidth_)));
+  fill->width = std::max(width, 1);
+  fill->color.a = width > 0 ? 1.0f : 0.0f;
 }
 
 void LogoPanel::ButtonClose()

@@ -1,6 +1,7 @@
 #pragma once
-// The logo and update panel: shows the start-up stage and download progress, and offers
-// a package update ("NeedDown") when the SDK reports one.
+// The logo and update panel: shows the start-up stage and download progress (a percentage
+// and a bar whose fill grows with it, both only while a stage with a known total runs), and
+// offers a package update ("NeedDown") when the SDK reports one.
 //
 // The start-up asks for the panel before the gate has necessarily created it (the gate
 // makes its panels over its first frames): Show and OfferUpdate act on the panel when it
@@ -12,6 +13,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/ui/framework/UIBase.h"
 
 class LogoPanel : public UIBase<LogoPanel> {
@@ -30,6 +32,9 @@ public:
   engine::Ref<engine::UILabel> offerDesc;
   engine::Ref<engine::UILabel> offerHint;
   engine::Ref<engine::GameObject> quitButton;
+  // The bar and its fill; the fill's width in the layout is that of the whole bar.
+  engine::Ref<engine::GameObject> progressBar;
+  engine::Ref<engine::UISprite> progressFill;
 
   // Opens the panel now, or as soon as it is created.
   static void Show();
@@ -62,10 +67,14 @@ private:
   };
 
   void PresentOffer(const Offer& offer);
-  // The share of the current stage that is done, as the progress label shows it.
+  // The share of the current stage that is done (0 to 1), none while no stage shows one.
+  std::optional<float> Share() const;
+  // The share as the progress label shows it.
   std::string ProgressText() const;
+  void ShowBar();
 
   std::string updateUrl_;
+  int fullWidth_ = 0;
 
   static inline bool showRequested_ = false;
   static inline std::optional<Offer> offerRequested_;

@@ -11,6 +11,7 @@
 #include "content_formats/FormatError.h"
 #include "content_formats/VersionList.h"
 #include "engine/analytics/AnalyticsClient.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "engine/task/Wait.h"
 #include "game/content/DownloadData.h"
 #include "game/content/DownloadManager.h"
+#include "game/content/SignedContent.h"
 #include "game/content/VersionData.h"
 #include "game/content/XmlManager.h"
 #include "game/core/AniManager.h"
@@ -41,6 +43,7 @@
 #include "game/net/ServerConfig.h"
 #include "game/sdk/core/SdkBridge.h"
 #include "game/sdk/net/QuorHttpRequest.h"
+#include "game/startup/ContentRollback.h"
 #include "game/startup/Logo.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/SDKManager.h"
@@ -65,6 +68,8 @@ std::string FirstTwo(const std::string& version)
 {
   return version.substr(0, version.find('.', version.find('.') + 1) + 1);
 }
+
+double NowUtcSeconds() { return engine::Engine::Require().GetClock().UtcMilliseconds() / 1000.0; }
 
 std::uintmax_t FilesystemFreeSpace(const std::filesystem::path& folder)
 {
@@ -117,6 +122,7 @@ void VersionManager::Init()
 
 void VersionManager::LoadVersion()
 {
+  ContentRollback::AtStart(NowUtcSeconds());
   GameData::version = SaveManager::LoadString(VN);
   bool older = GameData::version.empty();
   if (!older) {
@@ -282,6 +288,20 @@ void VersionManager::VersionReceive(const EventArgs& objs)
   NetData::server_notice_desc = data->server_stop_desc;
   newVersion = data->version;
   newCacheVersion = ValueTool::GetCacheVersion(newVersion);
+  if (SignedContent::Required() && newCacheVersion < GameData::cacheVersion) {
+    // A replayed old reply must not take the player back to content they have left; the
+    // installed version stays, and the start goes on with it.
+    Debuger::LogError("the version reply names " + newVersion + ", older than the installed " + GameData::version +
+                      ": refused, " + GameData::version + " stays");
+    newVersion = GameData::version;
+    newCacheVersion = GameData::cacheVersion;
+  }
+  if (newVersion != GameData::version && ContentRollback::Refuses(newVersion, NowUtcSeconds())) {
+    Debuger::LogError("the version reply names " + newVersion + ", which this device rolled back: " +
+                      GameData::version + " stays until a day has passed or a newer version is published");
+    newVersion = GameData::version;
+    newCacheVersion = GameData::cacheVersion;
+  }
   VersionCheck();
 }
 
@@ -302,17 +322,18 @@ engine::Task VersionManager::GetVesionLog()
   for (int attempt = 0;;) {
     const std::string url =
         DownloadData::GetVersionLogPath(ValueTool::GetCacheVersion(GameData::VERSION_PACKAGE));
-    auto request = engine::WebRequest::Get(url);
-    co_await engine::Send(request);
-    std::string error = request->Error();
+    SignedContent::Fetched list;
+    co_await SignedContent::Fetch(url, list);
+    std::string error = list.error;
     if (error.empty()) {
       try {
-        AnalysisVersionLog(request->Text());
+        AnalysisVersionLog(list.text);
         break;
       } catch (const content::FormatError& e) {
         error = e.what();
       }
     }
+    NoteListFailure(list, "Version list", url);
     Debuger::Log(error + "  " + url);
     co_await Retry(attempt);
   }
@@ -320,6 +341,17 @@ engine::Task VersionManager::GetVesionLog()
   SetState(2);
   engine::AnalyticsClient::Current().OnEventBegin("DownloadVersionData");
   StartCoroutine(DownloadVersionData(), "DownloadVersionData");
+}
+
+void VersionManager::NoteListFailure(const SignedContent::Fetched& list, const std::string& what,
+                                     const std::string& url)
+{
+  if (!list.refused) {
+    return;
+  }
+  // Never read: it may be a list the network in between made up.
+  Debuger::LogError(what + " refused, " + list.error + ": " + url);
+  SignedContent::TellPlayerOnce();
 }
 
 void VersionManager::AnalysisVersionLog(const std::string& text)
@@ -345,62 +377,160 @@ void VersionManager::AnalysisVersionLog(const std::string& text)
 engine::Task VersionManager::DownloadVersionData()
 {
   for (int attempt = 0;;) {
-    nowSize = 0;
     bool failed = false;
-    for (const UpdateData& entry : needDown) {
-      nowUd = entry;
-      if (SaveManager::LoadInt(entry.name + "_SV") != entry.version) {
-        const std::string url = GetPath(entry.name, entry.version);
-        Debuger::Log("DownloadVersionData " + url);
-        downWWW = Bundles().Fetch(url, entry.version, entry.size, entry.crc);
-        downloadTime = 0;
-        lastProcess = 0;
-        bool stalled = false;
-        while (!downWWW->IsDone()) {
-          co_await engine::NextFrame();
-          downloadTime += engine::Time::deltaTime();
-          if (engine::Time::frameCount() % kStallSampleFrames == 0) {
-            if (downWWW->Progress() != lastProcess) {
-              downloadTime = 0;
-            }
-            lastProcess = downWWW->Progress();
-          }
-          if (downloadTime > kStallSeconds) {
-            stalled = true;
-            break;
-          }
-        }
-        if (stalled) {
-          downWWW->Abort();
-          downWWW.reset();
-          failed = true;
-          break;
-        }
-        if (!downWWW->Succeeded()) {
-          const std::string error = downWWW->Error();
-          Debuger::Log("DVE: " + (error.empty() ? url : error));
-          nowSize = 0;
-          downWWW.reset();
-          failed = true;
-          break;
-        }
-        downWWW.reset();
-        SaveManager::Save(entry.name + "_SV", entry.version);
-        SaveManager::Save(entry.name, entry.version);
-      }
-      nowSize += entry.size;
-      SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
-    }
+    co_await FetchInOrder(Phase::Initial, failed);
     if (!failed) {
       break;
     }
     // Start over from the first entry; the ones fetched already are skipped.
+    nowSize = 0;
     co_await Retry(attempt);
   }
   isInit = true;
   SaveManager::Save("isInit", 1);
   engine::AnalyticsClient::Current().OnEventEnd("DownloadVersionData");
   VersionCheck();
+}
+
+int VersionManager::Parallel()
+{
+  const int configured = engine::Services::Settings().GetInt(kParallelSetting, 1);
+  return std::clamp(configured, 1, kMaxParallel);
+}
+
+bool VersionManager::Held(Phase phase, const UpdateData& entry) const
+{
+  if (phase == Phase::Initial) {
+    return SaveManager::LoadInt(entry.name + "_SV") == entry.version;
+  }
+  return SaveManager::LoadInt(entry.name) == entry.version;
+}
+
+void VersionManager::Note(Phase phase, const UpdateData& entry)
+{
+  if (phase == Phase::Initial) {
+    SaveManager::Save(entry.name + "_SV", entry.version);
+    SaveManager::Save(entry.name, entry.version);
+  } else {
+    Record(entry);
+  }
+}
+
+void VersionManager::StartFetch(Phase phase, std::size_t index, FetchSlot& slot)
+{
+  const UpdateData& entry = needDown[index];
+  const std::string url = GetPath(entry.name, entry.version);
+  if (phase == Phase::Initial) {
+    Debuger::Log("DownloadVersionData " + url);
+  }
+  nowUd = entry;
+  slot.download = downWWW = Bundles().Fetch(url, entry.version, entry.size, entry.crc);
+  slot.idle = slot.lastProgress = 0;
+  slot.retryAt = -1;
+}
+
+void VersionManager::WatchFetch(Phase phase, std::size_t index, FetchSlot& slot, int& running, bool& failed)
+{
+  if (!slot.download || slot.done) {
+    return;
+  }
+  if (!slot.download->IsDone()) {
+    if (phase != Phase::Initial) {
+      return;
+    }
+    // The initial download's stall watch: progress sampled every kStallSampleFrames frames.
+    slot.idle += engine::Time::deltaTime();
+    if (engine::Time::frameCount() % kStallSampleFrames == 0) {
+      if (slot.download->Progress() != slot.lastProgress) {
+        slot.idle = 0;
+      }
+      slot.lastProgress = slot.download->Progress();
+    }
+    downloadTime = slot.idle;
+    lastProcess = slot.lastProgress;
+    if (slot.idle > kStallSeconds) {
+      slot.download->Abort();
+      slot.download.reset();
+      --running;
+      failed = true;
+    }
+    return;
+  }
+  if (slot.download->Succeeded()) {
+    --running;
+    slot.done = true;
+    return;
+  }
+  const std::string error = slot.download->Error();
+  const std::string url = GetPath(needDown[index].name, needDown[index].version);
+  slot.download.reset();
+  if (phase == Phase::Initial) {
+    Debuger::Log("DVE: " + (error.empty() ? url : error));
+    --running;
+    failed = true;
+  } else {
+    // The same entry again, a little later each time; the others go on meanwhile. It keeps
+    // its place among the running ones, so with one at a time nothing else starts before it.
+    Debuger::Log("UDD: " + (error.empty() ? url : error));
+    slot.retryAt = engine::Time::time() + RetryDelay(++slot.attempts);
+  }
+}
+
+engine::Task VersionManager::FetchInOrder(Phase phase, bool& failed)
+{
+  const int parallel = Parallel();
+  std::vector<FetchSlot> slots(needDown.size());
+  std::size_t next = 0;   // the next entry to start
+  std::size_t noted = 0;  // entries noted so far, in list order
+  int running = 0;        // entries started and not yet in (a failed one waiting included)
+  nowSize = 0;
+  failed = false;
+  while (noted < needDown.size()) {
+    // A failed entry's next try comes before the entries after it.
+    for (std::size_t i = noted; i < next; ++i) {
+      if (slots[i].retryAt >= 0 && slots[i].retryAt <= engine::Time::time()) {
+        StartFetch(phase, i, slots[i]);
+      }
+    }
+    for (; !failed && next < needDown.size() && running < parallel; ++next) {
+      const UpdateData& entry = needDown[next];
+      if (phase == Phase::Update) {
+        Debuger::Log("当前下载：" + entry.name + " 大小" + std::to_string(entry.size));
+      }
+      if (Held(phase, entry)) {
+        slots[next].held = slots[next].done = true;
+      } else {
+        StartFetch(phase, next, slots[next]);
+        ++running;
+      }
+    }
+    // What has come in is noted in list order, whatever order it came in.
+    for (; noted < needDown.size() && slots[noted].done; ++noted) {
+      if (!slots[noted].held) {
+        Note(phase, needDown[noted]);
+      }
+      slots[noted].download.reset();
+      nowSize += needDown[noted].size;
+      SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
+    }
+    if (noted == needDown.size() || (failed && running == 0)) {
+      break;
+    }
+    if (phase == Phase::Update) {
+      float inFlight = 0;
+      for (std::size_t i = noted; i < next; ++i) {
+        if (slots[i].download) {
+          inFlight += slots[i].download->Progress() * static_cast<float>(needDown[i].size);
+        }
+      }
+      SetProgress(static_cast<float>(nowSize) + inFlight, static_cast<float>(maxSize));
+    }
+    co_await engine::NextFrame();
+    for (std::size_t i = noted; i < next; ++i) {
+      WatchFetch(phase, i, slots[i], running, failed);
+    }
+  }
+  downWWW.reset();
 }
 
 engine::Task VersionManager::GetUpdateLog()
@@ -415,16 +545,17 @@ engine::Task VersionManager::GetUpdateLog()
     for (int k = osv + 1; k <= nsv; ++k) {
       const std::string url = DownloadData::GetUpdateLogPath(
           ValueTool::GetCacheVersion(FirstTwo(newVersion) + std::to_string(k)));
-      auto request = engine::WebRequest::Get(url);
-      co_await engine::Send(request);
-      if (request->Error().empty()) {
+      SignedContent::Fetched list;
+      co_await SignedContent::Fetch(url, list);
+      if (list.error.empty()) {
         try {
-          AnalysisUpdateLog(request->Text());
+          AnalysisUpdateLog(list.text);
           continue;
         } catch (const content::FormatError& e) {
           Debuger::LogError(e.what());
         }
       }
+      NoteListFailure(list, "Update list", url);
       Debuger::Log("UDE: " + url);
       failed = true;
       break;
@@ -470,6 +601,7 @@ void VersionManager::AnalysisUpdateLog(const std::string& text)
 void VersionManager::Record(const UpdateData& entry)
 {
   if (entry.name != "Xml") {
+    ContentRollback::RememberInt(entry.name);
     SaveManager::Save(entry.name, entry.version);
     return;
   }
@@ -481,6 +613,8 @@ void VersionManager::Record(const UpdateData& entry)
     const content::AssetBundleReader bundle(
         std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()), entry.name);
     for (const content::BundleAsset& asset : bundle.Assets()) {
+      ContentRollback::RememberString(asset.name + DownloadData::XML);
+      ContentRollback::RememberInt(asset.name);
       SaveManager::Save(asset.name + DownloadData::XML, asset.Text());
       SaveManager::Save(asset.name, entry.version);
     }
@@ -529,40 +663,17 @@ engine::Task VersionManager::DownloadUpdate()
   Debuger::Log("更新总大小" + std::to_string(maxSize));
   nowSize = 0;
   SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
-  for (const UpdateData& entry : needDown) {
-    nowUd = entry;
-    Debuger::Log("当前下载：" + entry.name + " 大小" + std::to_string(entry.size));
-    if (SaveManager::LoadInt(entry.name) == entry.version) {
-      nowSize += entry.size;
-      continue;
-    }
-    const std::string url = GetPath(entry.name, entry.version);
-    for (int attempt = 0;;) {
-      downWWW = Bundles().Fetch(url, entry.version, entry.size, entry.crc);
-      while (!downWWW->IsDone()) {
-        SetProgress(static_cast<float>(nowSize) + downWWW->Progress() * static_cast<float>(entry.size),
-                    static_cast<float>(maxSize));
-        co_await engine::NextFrame();
-      }
-      if (downWWW->Succeeded()) {
-        break;
-      }
-      const std::string error = downWWW->Error();
-      Debuger::Log("UDD: " + (error.empty() ? url : error));
-      downWWW.reset();
-      co_await Retry(attempt);
-    }
-    Record(entry);
-    SetProgress(static_cast<float>(nowSize), static_cast<float>(maxSize));
-    downWWW.reset();
-    nowSize += entry.size;
-  }
+  bool failed = false;
+  co_await FetchInOrder(Phase::Update, failed);
   engine::AnalyticsClient::Current().OnEventEnd("DownloadUpdateBegin");
   UpdateComplete();
 }
 
 void VersionManager::UpdateComplete()
 {
+  if (newVersion != GameData::version) {
+    ContentRollback::Committed(GameData::version, newVersion);
+  }
   SaveVersion(newVersion);
   // Started here, not awaited: the start-up gate waits for it.
   DownloadManager::instance()->DownloadBundleManifest();
@@ -571,6 +682,7 @@ void VersionManager::UpdateComplete()
 
 void VersionManager::CheckComplete()
 {
+  ContentRollback::CountStart();
   SetState(100);
   engine::AnalyticsClient::Current().OnEvent("versionUpdateComplete");
   engine::AnalyticsClient::Current().SetAppVersion(newVersion);

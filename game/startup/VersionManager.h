@@ -9,7 +9,10 @@
 // its first run), update lists 3, update download 4, complete 100. Every network step is
 // tried again until it succeeds; repeated failures of one step wait a little longer each
 // time, up to kMaxRetryDelay. A version reply that is not JSON or lacks members is treated
-// like a failed request. Before the update downloads, its size is compared with the free
+// like a failed request. With the build's content key (SignedContent) a list without a
+// valid signature counts as a failed download, and a version reply older than the installed
+// version is refused: the installed version stays. A new version stays revocable until it has
+// reached the login panel once (ContentRollback). Before the update downloads, its size is compared with the free
 // disk space; a shortfall is shown to the player once and the update waits for space.
 //
 // The stored "type" changes only in LoadVersion (package upgrade) and UpdateComplete, so an
@@ -28,6 +31,7 @@
 #include "content_formats/UpdateData.h"
 #include "engine/bundle/BundleCache.h"
 #include "engine/task/Task.h"
+#include "game/content/SignedContent.h"
 #include "game/core/ManagerBase.h"
 
 class VersionManager : public ManagerBase<VersionManager> {
@@ -39,6 +43,10 @@ public:
   static constexpr float kStallSeconds = 5;
   static constexpr int kStallSampleFrames = 30;
   static constexpr double kMaxRetryDelay = 4;
+  // Bundles fetched at once (the build setting update.parallel, 1 by default): the order in
+  // which they are noted stays the list order whatever order they arrive in.
+  static constexpr const char* kParallelSetting = "update.parallel";
+  static constexpr int kMaxParallel = 8;
 
   using UpdateData = content::UpdateData;
 
@@ -100,6 +108,18 @@ public:
   void OnDestroy() override;
 
 private:
+  enum class Phase { Initial, Update };
+  // One entry of needDown while FetchInOrder runs.
+  struct FetchSlot {
+    std::shared_ptr<engine::BundleCache::Download> download;
+    bool held = false;  // the device had it: nothing fetched, nothing noted
+    bool done = false;
+    int attempts = 0;
+    double retryAt = -1;  // engine time of the next try after a failure; < 0: none due
+    float idle = 0;       // the initial download's seconds without progress
+    float lastProgress = 0;
+  };
+
   engine::Task LoadLanguage();
   engine::Task GetLoginServerUrl();
   engine::Task GetVesionLog();
@@ -108,6 +128,20 @@ private:
   engine::Task DownloadUpdate();
   engine::Task WaitForDiskSpace();
   engine::Task Retry(int& attempt);
+  // Fetches needDown into the bundle store, up to Parallel() at once, and notes each entry in
+  // list order once it and every entry before it are in. The update retries a failed entry
+  // after a growing delay; the initial download sets `failed` at a failure or a stall and
+  // returns once nothing runs any more.
+  engine::Task FetchInOrder(Phase phase, bool& failed);
+  void StartFetch(Phase phase, std::size_t index, FetchSlot& slot);
+  // After a frame: a finished download is in, or failed (the update schedules its next try;
+  // the initial download fails, as it does when the download stalls).
+  void WatchFetch(Phase phase, std::size_t index, FetchSlot& slot, int& running, bool& failed);
+  static int Parallel();
+  // The device holds the entry already (the initial download's _SV note, or the update's).
+  bool Held(Phase phase, const UpdateData& entry) const;
+  void Note(Phase phase, const UpdateData& entry);
+  void NoteListFailure(const SignedContent::Fetched& list, const std::string& what, const std::string& url);
   // Notes that the device holds `entry` (its cache entry is there): its version under its
   // name, or for "Xml" the text and version of every table inside.
   void Record(const UpdateData& entry);

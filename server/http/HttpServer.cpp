@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -223,6 +225,13 @@ void HttpServer::Stop()
 
 void HttpServer::Loop()
 {
+  // sendfile() has no MSG_NOSIGNAL: a write into a connection the peer has reset raises
+  // SIGPIPE, whose default ends the process. Blocked on this thread, the only one that
+  // writes to connections, the write fails with EPIPE and only that connection ends.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   std::vector<epoll_event> events(256);
   auto nextSweep = Clock::now() + kSweepInterval;
   Clock::time_point drainEnd;

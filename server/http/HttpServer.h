@@ -8,7 +8,8 @@
 // keepAliveTimeout, a reply that makes no progress for writeTimeout is dropped, at most
 // maxPerAddress connections per peer address and maxConnections in all, a listen backlog
 // of `backlog` (and no more connections than the process may open descriptors, a few kept
-// back). A client that shuts its sending side after a request still gets the reply.
+// back). A client that shuts its sending side after a request still gets the reply; one that
+// goes away in the middle of a reply ends its connection, never the process.
 // Refusals of its own (bad request, too large, no length, busy) are built by
 // Options::refusal so that they carry the same JSON as every other refusal.
 // Bind throws std::runtime_error. Stop (or the destructor) stops accepting, closes the idle

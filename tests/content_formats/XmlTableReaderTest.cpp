@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FormatTestSupport.h"
+#include "content_formats/ExpatTableReader.h"
 
 namespace content {
 namespace {
@@ -153,6 +154,94 @@ TEST(XmlTableReaderTest, ExtremeKeysAreAccepted)
   const DataTable table =
       XmlTableReader::Read("t", R"(<r><t id="2147483647"/><t id="-2147483648"/><t id="007"/></r>)");
   EXPECT_EQ(Keys(table), (std::vector<std::int32_t>{2147483647, -2147483647 - 1, 7}));
+}
+
+// Every row with its key and its columns as name=value, for comparing two readers.
+std::string Dump(const DataTable& table)
+{
+  std::string text;
+  for (const auto& [key, row] : table.Rows()) {
+    text += std::to_string(key) + ":";
+    for (const DataRow::Column& column : row.Columns()) {
+      text += " " + std::string(column.name) + "=[" + std::string(column.value) + "]";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// The scanner of its own takes the shape tables have, and reads it exactly as expat does:
+// the same rows, names and values, references decoded and line ends in values normalised.
+TEST(XmlTableReaderTest, TheScannerTakesWhatTablesHoldAndReadsItAsExpatDoes)
+{
+  const std::vector<std::string> documents = {
+      R"(<?xml version="1.0" encoding="utf-8"?><r><t id="1" a="x"/></r>)",
+      "<?xml version='1.0' encoding='UTF-8' standalone='yes' ?>\r\n<r>\r\n<t id=\"1\"/>\r\n</r>\r\n",
+      "<?xml version=\"1.0\" standalone=\"no\"?><r/>",
+      "\xEF\xBB\xBF<!-- made by a tool - one dash is fine -->\n<r><!----><t id='2' a='\"q\"'/></r><!-- end -->\n",
+      R"(<r><t id="3" e="&lt;&gt;&amp;&apos;&quot;" n="&#65;&#x42;&#x4e2D;&#128512;" l="&#10;&#13;&#9;"/></r>)",
+      "<r><t id=\"4\" crlf=\"a\r\nb\rc\nd\te\" mixed=\"\t&#9;\t\"/></r>",
+      "<r  a = \"1\"  b='2' ><g><t id = \"5\" x=\"\xE4\xB8\xAD\xE6\x96\x87\"/></g  ><t id=\"6\"></t\n></r \t>",
+      "<r>text &amp; more &#x3c; ] ]] > </r>",
+      "<r><t id=\"7\"><t id=\"8\" a=\"nested\"/></t><tt id=\"9\"/><T id=\"10\"/></r>",
+      "<a:b xmlns:a=\"urn:x\"><t id=\"11\" a:c=\"ns is a name\" _d.e-f=\"1\"/></a:b>",
+  };
+  for (const std::string& xml : documents) {
+    SCOPED_TRACE(xml);
+    const auto fast = XmlTableReader::ReadFast("t", xml, std::make_shared<StringPool>());
+    ASSERT_TRUE(fast.has_value()) << "left to expat";
+    EXPECT_EQ(Dump(*fast), Dump(ExpatTableReader::Read("t", xml)));
+  }
+  const DataTable normalised = XmlTableReader::Read("t", documents[5]);
+  EXPECT_EQ(normalised.FindValue(4, "crlf"), "a b c d e");
+  EXPECT_EQ(normalised.FindValue(4, "mixed"), " \t ");
+  EXPECT_EQ(XmlTableReader::Read("t", documents[4]).FindValue(3, "l"), "\n\r\t");
+}
+
+// What the scanner does not take goes to expat, which decides: the constructs tables never
+// hold are still read when they are well-formed, and refused with expat's reason otherwise.
+TEST(XmlTableReaderTest, WhatTheScannerLeavesIsReadOrRefusedByExpat)
+{
+  struct Case {
+    std::string xml;
+    bool wellFormed;
+  };
+  const std::vector<Case> cases = {
+      {"<r><![CDATA[<t id=\"1\"/>]]><t id=\"2\"/></r>", true},
+      {"<?xml-stylesheet href=\"a\"?><r><?pi data?><t id=\"3\"/></r>", true},
+      {"<r><t id=\"4\" \xC3\xA9t\xC3\xA9=\"accented name\"/></r>", true},
+      {"<r><t id=\"5\" a=\"&#0000000065;\"/></r>", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><t id=\"6\" a=\"\xE9\"/></r>", true},
+      {"<r><t id=\"1\" a=\"1\" a=\"2\"/></r>", false},
+      {"<r><t id=\"1\" a=\"<\"/></r>", false},
+      {"<r><t id=\"1\" a=\"&undefined;\"/></r>", false},
+      {"<r><t id=\"1\" a=\"&#0;\"/></r>", false},
+      {"<r><t id=\"1\" a=\"&#xD800;\"/></r>", false},
+      {"<r><t id=\"1\" a=\"&#x110000;\"/></r>", false},
+      {"<r><t id=\"1\" a=\"\xEF\xBF\xBE\"/></r>", false},
+      {"<r><t id=\"1\" a=\"\xED\xA0\x80\"/></r>", false},
+      {"<r><t id=\"1\" a=\"\xC0\xAF\"/></r>", false},
+      {"<r>\x01</r>", false},
+      {"<r>a ]]> b</r>", false},
+      {"<r><!-- a -- b --></r>", false},
+      {"<r><t id=\"1\"b=\"2\"/></r>", false},
+      {"<r/><r/>", false},
+      {"<r/>tail", false},
+      {" <?xml version=\"1.0\"?><r/>", false},
+      {"<r></s>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_FALSE(XmlTableReader::ReadFast("t", c.xml, std::make_shared<StringPool>()).has_value());
+    if (c.wellFormed) {
+      EXPECT_EQ(Dump(XmlTableReader::Read("t", c.xml)), Dump(ExpatTableReader::Read("t", c.xml)));
+    } else {
+      const FormatError error = CatchFormatError([&] { XmlTableReader::Read("t", c.xml); });
+      const FormatError expat = CatchFormatError([&] { ExpatTableReader::Read("t", c.xml); });
+      EXPECT_EQ(std::string(error.what()), std::string(expat.what()));
+      EXPECT_NE(error.Reason().find("malformed XML"), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace

@@ -32,13 +32,13 @@ TEST_F(CreateBaseVersionTest, SplitsTheBuildIntoPackageAndBaseFolder)
 
   const content::VersionList base = List(Folder(kBase) / "Version");
   ASSERT_EQ(base.Size(), 2u);
-  EXPECT_EQ(*base.Find("exact"), (UpdateData{"exact", 256000, kBase, 0}));
-  EXPECT_EQ(*base.Find("theCRC"), (UpdateData{"theCRC", 19, kBase, 0}));
+  EXPECT_EQ(*base.Find("exact"), (UpdateData{"exact", 256000, kBase, ZerosCrc(256000)}));
+  EXPECT_EQ(*base.Find("theCRC"), (UpdateData{"theCRC", 19, kBase, Crc("small but named CRC")}));
 
   const content::VersionList package = List(Package(kBase) / "Version");
   ASSERT_EQ(package.Size(), 3u);
-  EXPECT_EQ(*package.Find("below"), (UpdateData{"below", 255999, kBase, 0}));
-  EXPECT_EQ(*package.Find("big_icon_l"), (UpdateData{"big_icon_l", 900000, kBase, 0}));
+  EXPECT_EQ(*package.Find("below"), (UpdateData{"below", 255999, kBase, ZerosCrc(255999)}));
+  EXPECT_EQ(*package.Find("big_icon_l"), (UpdateData{"big_icon_l", 900000, kBase, ZerosCrc(900000)}));
   EXPECT_EQ(package.Find("Android")->size, 15);
   EXPECT_EQ(view_.ErrorCount(), 0);
 }

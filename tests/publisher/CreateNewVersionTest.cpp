@@ -60,7 +60,7 @@ TEST_F(CreateNewVersionTest, IdenticalBuildCopiesNothingAndWritesAnEmptyUpdate)
   // Unchanged package-only bundles are not part of the new version; the rest point at the base.
   const content::VersionList version = List(Folder(kNew) / "Version");
   ASSERT_EQ(version.Size(), 1u);
-  EXPECT_EQ(version.Entries()[0], (UpdateData{"base_big", 300000, kBase, 0}));
+  EXPECT_EQ(version.Entries()[0], (UpdateData{"base_big", 300000, kBase, ZerosCrc(300000)}));
   EXPECT_EQ(lumo::test::ReadFile(Package(kNew) / "Version"), lumo::test::ReadFile(Package(kBase) / "Version"));
   EXPECT_EQ(view_.ErrorCount(), 0);
 }
@@ -74,11 +74,11 @@ TEST_F(CreateNewVersionTest, ChangedPackageBundleIsCopiedAndListed)
   EXPECT_FALSE(Has(Folder(kNew), "pkg_b"));
   const content::VersionList update = List(Folder(kNew) / "Update");
   ASSERT_EQ(update.Size(), 1u);
-  EXPECT_EQ(update.Entries()[0], (UpdateData{"pkg_a", 18, kNew, 0}));
+  EXPECT_EQ(update.Entries()[0], (UpdateData{"pkg_a", 18, kNew, Crc("package a, changed")}));
   const content::VersionList version = List(Folder(kNew) / "Version");
-  EXPECT_EQ(*version.Find("pkg_a"), (UpdateData{"pkg_a", 18, kNew, 0}));
+  EXPECT_EQ(*version.Find("pkg_a"), (UpdateData{"pkg_a", 18, kNew, Crc("package a, changed")}));
   EXPECT_EQ(version.Find("pkg_b"), nullptr);
-  EXPECT_EQ(*version.Find("base_big"), (UpdateData{"base_big", 300000, kBase, 0}));
+  EXPECT_EQ(*version.Find("base_big"), (UpdateData{"base_big", 300000, kBase, ZerosCrc(300000)}));
 }
 
 TEST_F(CreateNewVersionTest, ChangedBaseBundleAndNewBundleAreCopied)

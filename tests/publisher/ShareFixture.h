@@ -2,6 +2,7 @@
 // A temporary content share with a build folder of small bundle files, and a publishing screen
 // filled to work on it. Error lines are captured, not printed.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,14 @@ protected:
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
     return content::VersionList::Parse(lumo::test::ReadFile(file), file.string());
   }
+
+  // The CRC-32 a list carries for a file of these bytes (zlib's, as the client checks it).
+  static std::uint32_t Crc(const std::string& bytes)
+  {
+    return static_cast<std::uint32_t>(
+        crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+  }
+  static std::uint32_t ZerosCrc(std::size_t size) { return Crc(std::string(size, '\0')); }
 
   static bool Has(const std::filesystem::path& folder, const std::string& name)
   {

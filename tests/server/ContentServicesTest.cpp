@@ -111,6 +111,65 @@ TEST_P(ContentServicesTest, LinksAreServedOnlyWhenTheirRealPathIsInside)
   EXPECT_EQ(inside->body, "archive");
 }
 
+// What a resumed download relies on: the part it asks for comes only while the file is the
+// one it began with; a file replaced since (as the publishing tool replaces files) comes whole.
+TEST_P(ContentServicesTest, IfRangeAnswersThePartOnlyWhileTheValidatorStillHolds)
+{
+  const std::filesystem::path file = ContentDir() / "1900001" / "Android" / "pet.assetpk";
+  WriteFile(file, "0123456789");
+  // A second old: its date is a strong validator too.
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
+  Start();
+  httplib::Client client("127.0.0.1", Backend().Port());
+  const std::string path = "/content/1900001/Android/pet.assetpk";
+  const auto first = client.Get(path);
+  ASSERT_TRUE(first);
+  const std::string etag = first->get_header_value("ETag");
+  const std::string date = first->get_header_value("Last-Modified");
+  ASSERT_TRUE(etag.starts_with("\"") && etag.ends_with("\"")) << etag;
+  EXPECT_TRUE(date.ends_with(" GMT")) << date;
+
+  const auto ask = [&](const std::string& ifRange) {
+    return client.Get(path, {{"Range", "bytes=6-"}, {"If-Range", ifRange}});
+  };
+  struct Case {
+    std::string ifRange;
+    int status;
+    const char* body;
+  };
+  for (const Case& c : {Case{etag, 206, "6789"}, Case{date, 206, "6789"}, Case{"W/" + etag, 200, "0123456789"},
+                        Case{"\"other\"", 200, "0123456789"}, Case{"Mon, 01 Jan 2001 00:00:00 GMT", 200, "0123456789"}}) {
+    const auto reply = ask(c.ifRange);
+    ASSERT_TRUE(reply) << c.ifRange;
+    EXPECT_EQ(reply->status, c.status) << c.ifRange;
+    EXPECT_EQ(reply->body, c.body) << c.ifRange;
+  }
+
+  // Replaced by a file of the same size: the old validators no longer hold.
+  const std::filesystem::path next = file.string() + ".next";
+  WriteFile(next, "abcdefghij");
+  // Its time is put ahead, so that the request is surely within its second of change.
+  std::filesystem::last_write_time(next, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(30));
+  std::filesystem::rename(next, file);
+  for (const std::string& stale : {etag, date}) {
+    const auto reply = ask(stale);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200) << stale;
+    EXPECT_EQ(reply->body, "abcdefghij") << stale;
+  }
+  const auto fresh = client.Get(path);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh->get_header_value("ETag"), etag);
+  // Changed within the second: its date cannot tell two versions apart, so only the tag resumes.
+  const auto byDate = ask(fresh->get_header_value("Last-Modified"));
+  ASSERT_TRUE(byDate);
+  EXPECT_EQ(byDate->status, 200);
+  const auto byTag = ask(fresh->get_header_value("ETag"));
+  ASSERT_TRUE(byTag);
+  EXPECT_EQ(byTag->status, 206);
+  EXPECT_EQ(byTag->body, "ghij");
+}
+
 TEST_P(ContentServicesTest, UnknownPagesAreRefusedWithAReply)
 {
   Start();

@@ -11,6 +11,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "game/city/GameCity.h"
+#include "game/content/SignedContent.h"
 #include "game/content/XmlManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Config.h"
@@ -60,6 +61,7 @@ public:
     NetData::Reset();
     TimeManager::ResetClock();
     AudioManager::AudioOpen = true;
+    SignedContent::ResetForTests();
   }
 
   std::filesystem::path AnalyticsFile() const { return dir / "data" / "analytics.jsonl"; }

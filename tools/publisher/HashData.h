@@ -15,7 +15,7 @@ struct HashData {
   std::int64_t size = 0;
   DataType type = DataType::None;
   std::int32_t version = 0;
-  std::uint32_t CRC = 0;  // 0 for every file the tool scans
+  std::uint32_t CRC = 0;  // zlib's CRC-32 of the file; 0 in lists of older tools (not checked)
 
   bool operator==(const HashData&) const = default;
 };

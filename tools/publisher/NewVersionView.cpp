@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "content_formats/EditorText.h"
 #include "content_formats/FormatError.h"
 #include "content_formats/VersionList.h"
 #include "content_formats/VersionNumber.h"
 #include "tools/publisher/AtomicFile.h"
+#include "tools/publisher/Crc32.h"
 #include "tools/publisher/Md5Digest.h"
 #include "tools/publisher/PublishError.h"
 
@@ -154,6 +156,35 @@ void NewVersionView::CopyBundle(const fs::path& fromFolder, std::string_view nam
 void NewVersionView::WriteList(const fs::path& file, const HashDictionary& dic) const
 {
   AtomicFile::WriteText(file, GetVersionString(dic));
+  Sign(file);
+}
+
+void NewVersionView::Sign(const fs::path& file) const
+{
+  if (signingKey_) {
+    signingKey_->SignFile(file);
+    return;
+  }
+  std::error_code error;
+  const fs::path stale(content::ContentKey::SignatureName(file.string()));
+  if (fs::remove(stale, error)) {
+    base::Log::Info("removed the signature " + stale.string() + ": the list was written without a key");
+  }
+}
+
+void NewVersionView::SignTableVersion(const SharePaths& paths) const
+{
+  // The packer writes the table version file and the archive; they are signed with the lists
+  // so that clients that check signatures accept the tables published with them.
+  if (!signingKey_ || !Exists(paths.TableVersionFile())) {
+    return;
+  }
+  signingKey_->SignFile(paths.TableVersionFile());
+  const fs::path archive =
+      paths.TableArchive(content::WithoutEditorMarks(AtomicFile::ReadText(paths.TableVersionFile())));
+  if (Exists(archive)) {
+    signingKey_->SignFile(archive);
+  }
 }
 
 void NewVersionView::GetVersionInfo(const fs::path& root, HashDictionary& dic, bool isBaseVersion)
@@ -164,6 +195,7 @@ void NewVersionView::GetVersionInfo(const fs::path& root, HashDictionary& dic, b
     entry.name = SharePaths::BundleName(file);
     entry.size = BundleSize(file);
     entry.MD5 = Md5Digest::OfFile(file);
+    entry.CRC = Crc32::OfFile(file);
     entry.version = version;
     dic.Put(std::move(entry));
   }
@@ -236,6 +268,7 @@ void NewVersionView::CreateBaseVersion()
   GetVersionInfo(baseFolder, baseHashDic_, true);
   WriteList(baseFolder / SharePaths::kVersionList, baseHashDic_);
   WriteList(packageFolder / SharePaths::kVersionList, packageHashDic_);
+  SignTableVersion(paths);
   base::Log::Info("base version " + std::to_string(base) + ": " + std::to_string(packageHashDic_.Size()) +
                     " bundles in the package, " + std::to_string(baseHashDic_.Size()) + " in " +
                     baseFolder.string());
@@ -330,7 +363,9 @@ void NewVersionView::CreateNewVersion()
   AtomicFile::CreateFolder(paths.PackageFolder(next));
   if (Exists(packageList)) {
     AtomicFile::Copy(packageList, paths.PackageFolder(next) / SharePaths::kVersionList);
+    Sign(paths.PackageFolder(next) / SharePaths::kVersionList);
   }
+  SignTableVersion(paths);
   base::Log::Info("new version " + std::to_string(next) + ": " + std::to_string(updateHashDic_.Size()) +
                     " bundles copied, " + std::to_string(newHashDic_.Size()) + " listed");
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tools/publisher/Label.h"
 #include "tools/publisher/Panel.h"
 #include "tools/publisher/SharePaths.h"
+#include "tools/publisher/SigningKey.h"
 #include "tools/publisher/TextInput.h"
 
 namespace publisher {
@@ -90,6 +92,12 @@ public:
   const HashDictionary& NewHashDic() const { return newHashDic_; }
   const HashDictionary& UpdateHashDic() const { return updateHashDic_; }
 
+  // With a key, every list written from now on gets its detached signature beside it (list +
+  // ".sig", over its exact bytes), and so do the share's table version file and the table
+  // archive it names; without one, a
+  // list written replaces its list and drops a signature left from before (it would not match).
+  void UseSigningKey(SigningKey key) { signingKey_ = std::move(key); }
+
   // Error lines this screen has written since it was made.
   int ErrorCount() const { return errorCount_; }
 
@@ -107,8 +115,12 @@ private:
   bool DecideNewBundle(HashData& entry, const SharePaths& paths, std::int32_t newVersion,
                        std::vector<std::string>& dropped);
   void WriteList(const std::filesystem::path& file, const HashDictionary& dic) const;
+  // Signs `file` with the key, or drops a stale signature beside it when there is none.
+  void Sign(const std::filesystem::path& file) const;
+  void SignTableVersion(const SharePaths& paths) const;
 
   std::function<void()> tipsEnsureAction_;
+  std::optional<SigningKey> signingKey_;
   HashDictionary packageHashDic_;
   HashDictionary baseHashDic_;
   HashDictionary newHashDic_;

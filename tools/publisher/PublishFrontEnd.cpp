@@ -4,10 +4,15 @@
 #include <cctype>
 #include <exception>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "content_formats/VersionNumber.h"
+#include "tools/publisher/AtomicFile.h"
 #include "tools/publisher/NewVersionView.h"
+#include "tools/publisher/PublishError.h"
+#include "tools/publisher/ShareVerifier.h"
+#include "tools/publisher/SigningKey.h"
 #include "tools/publisher/VersionView.h"
 
 namespace publisher {
@@ -36,6 +41,9 @@ void FillView(NewVersionView& view, const PublishRequest& request)
   view.baseInput.text = request.baseVersion;
   view.newInput.text = request.newVersion;
   view.platDropDown.value = static_cast<int>(request.platform);
+  if (!request.signKey.empty()) {
+    view.UseSigningKey(SigningKey::Load(request.signKey));
+  }
 }
 
 int RunBase(const PublishRequest& request, const PublishFrontEnd::Prompt& prompt, std::ostream& out)
@@ -99,6 +107,40 @@ int RunHistory(const PublishRequest& request, std::ostream& out)
   return PublishFrontEnd::kDone;
 }
 
+int RunKeygen(const PublishRequest& request, std::ostream& out)
+{
+  const SigningKey key = SigningKey::Generate();
+  key.Save(request.keyFolder);
+  out << "signing key: " << (request.keyFolder / std::string(SigningKey::kSecretFile)).string()
+      << " (mode 0600; keep it off the share)\npublic key:  "
+      << (request.keyFolder / std::string(SigningKey::kPublicFile)).string()
+      << "\nthe client's build setting update.publicKey = " << key.PublicKey().ToHex() << "\n";
+  return PublishFrontEnd::kDone;
+}
+
+int RunVerify(const PublishRequest& request, std::ostream& out)
+{
+  std::optional<content::ContentKey> key;
+  if (!request.publicKey.empty()) {
+    key = content::ContentKey::Parse(AtomicFile::ReadText(request.publicKey));
+    if (!key) {
+      throw PublishError("the public key file " + request.publicKey.string() + " holds no public key");
+    }
+  }
+  const std::int32_t version = content::VersionNumber::Parse(request.version);
+  ShareVerifier verifier(SharePaths(request.share, request.platform), key);
+  verifier.Verify(version);
+  for (const ShareVerifier::Problem& problem : verifier.Problems()) {
+    out << problem.file.string() << ": " << problem.reason << "\n";
+  }
+  for (const std::string& note : verifier.Notes()) {
+    out << "note: " << note << "\n";
+  }
+  out << "version " << request.version << " (" << version << ") for " << PlatformName(request.platform) << ": "
+      << verifier.CheckedFiles() << " files checked, " << verifier.Problems().size() << " faults\n";
+  return verifier.Problems().empty() ? PublishFrontEnd::kDone : PublishFrontEnd::kFinishedWithErrors;
+}
+
 }  // namespace
 
 int PublishFrontEnd::Run(const PublishRequest& request, const Prompt& prompt, std::ostream& out, std::ostream& err)
@@ -108,6 +150,8 @@ int PublishFrontEnd::Run(const PublishRequest& request, const Prompt& prompt, st
       case PublishRequest::Command::Base: return RunBase(request, prompt, out);
       case PublishRequest::Command::New: return RunNew(request, prompt, out);
       case PublishRequest::Command::History: return RunHistory(request, out);
+      case PublishRequest::Command::Keygen: return RunKeygen(request, out);
+      case PublishRequest::Command::Verify: return RunVerify(request, out);
     }
   } catch (const std::exception& error) {
     // Every failure of a step reaches the operator with its message; nothing is retried.

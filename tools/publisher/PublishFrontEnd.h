@@ -13,7 +13,7 @@
 namespace publisher {
 
 struct PublishRequest {
-  enum class Command { Base, New, History };
+  enum class Command { Base, New, History, Keygen, Verify };
 
   Command command = Command::Base;
   std::filesystem::path share;  // the share's root folder; the build folder is share/PLATFORM/
@@ -23,6 +23,10 @@ struct PublishRequest {
   bool yes = false;   // confirm without asking
   bool save = false;  // history: save the changes found
   std::string installedVersion = "1.9.0";  // history: the version new files are recorded with
+  std::filesystem::path signKey;    // base and new: the secret key file; empty: lists unsigned
+  std::filesystem::path keyFolder;  // keygen: where the key pair is written
+  std::string version;              // verify: the published version text
+  std::filesystem::path publicKey;  // verify: the public key file; empty: signatures unchecked
 };
 
 class PublishFrontEnd {
@@ -31,7 +35,8 @@ public:
   using Prompt = std::function<bool(const std::string& question)>;
 
   static constexpr int kDone = 0;
-  static constexpr int kFinishedWithErrors = 1;  // the screen wrote error lines (see the log)
+  static constexpr int kFinishedWithErrors = 1;  // the screen wrote error lines (see the log);
+                                                 // verify: the version has faults (listed)
   static constexpr int kFailed = 2;              // bad input or a file failure: the step did not run
   static constexpr int kDeclined = 3;            // the operator quit the confirmation: nothing ran
 

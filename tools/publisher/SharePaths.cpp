@@ -26,6 +26,14 @@ fs::path SharePaths::PackageFolder(std::int32_t version) const
   return VersionFolder(version) / kPackageFolder;
 }
 
+fs::path SharePaths::TableVersionFile() const { return root_ / kTableFolder / kVersionList; }
+
+fs::path SharePaths::TableArchive(std::string_view id) const
+{
+  CheckBundleName(id, "table version id");
+  return root_ / kTableFolder / (std::string(id) + ".zip");
+}
+
 fs::path SharePaths::BundleFile(const fs::path& folder, std::string_view name)
 {
   CheckBundleName(name, "bundle path");

@@ -22,12 +22,17 @@ public:
   static constexpr std::string_view kPackageFolder = "Package";
   static constexpr std::string_view kVersionList = "Version";
   static constexpr std::string_view kUpdateList = "Update";
+  static constexpr std::string_view kTableFolder = "XML";
 
   SharePaths(std::filesystem::path root, PlatformType platform);
 
   std::filesystem::path BuildFolder() const;
   std::filesystem::path VersionFolder(std::int32_t version) const;
   std::filesystem::path PackageFolder(std::int32_t version) const;
+  // root/XML/Version: the current table version id (written by the packer, signed here).
+  std::filesystem::path TableVersionFile() const;
+  // root/XML/ID.zip, the table archive of an id.
+  std::filesystem::path TableArchive(std::string_view id) const;
 
   // `folder`/name.assetpk and its manifest name.assetpk.manifest. Throws PublishError for a
   // name that could leave `folder` (see CheckBundleName).

@@ -30,6 +30,7 @@
 #include "game/screens/GameUIMessageBox.h"
 #include "game/screens/GameYTools.h"
 #include "game/sdk/core/SdkBridge.h"
+#include "game/startup/ContentRollback.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/MainCityLink.h"
 #include "game/startup/SDKManager.h"
@@ -160,6 +161,8 @@ void GameUILogin::Awake()
 
 void GameUILogin::ButtonOpen()
 {
+  // The content got the player this far: an update is no longer in question.
+  ContentRollback::Confirm();
   cameraMain = engine::GameObject::Find(kMainCameraName);
   SetActive(cameraMain, false);
   if (engine::UILabel* label = versionLabel.Get()) {

@@ -38,6 +38,43 @@ TEST_F(ScreenLayoutTest, TheUIRootScalesUnitsToTheScreenHeightFromItsMiddle)
   EXPECT_EQ(Laid(*sprite).rect, (ScreenRect{660, 320, 100, 200}));
 }
 
+TEST_F(ScreenLayoutTest, AUIRootWithAWidthShrinksToFitAScreenNarrowerThanItsShape)
+{
+  engine::UISprite* whole = Sprite(Panel("Panel", 0), "Whole", 1280, 720);
+  struct Case {
+    engine::Vector2 screen;
+    int manualWidth;
+    ScreenRect expected;
+    const char* why;
+  };
+  for (const Case& c : {
+           Case{{800, 600}, 1280, {0, 75, 800, 450}, "a 4:3 screen: fit by width, room above and below"},
+           Case{{1920, 1080}, 1280, {0, 0, 1920, 1080}, "the layout's own shape: fit by height"},
+           Case{{2560, 1080}, 1280, {320, 0, 1920, 1080}, "a wide screen: by height, room at the sides"},
+           Case{{800, 600}, 0, {-133.333f, 0, 1066.667f, 600}, "no width: by height, as before"},
+       }) {
+    engine::UIRoot::First()->manualWidth = c.manualWidth;
+    engine::Screen::SetSize(c.screen);
+    const ScreenRect laid = Laid(*whole).rect;
+    EXPECT_NEAR(laid.x, c.expected.x, 0.01) << c.why;
+    EXPECT_NEAR(laid.y, c.expected.y, 0.01) << c.why;
+    EXPECT_NEAR(laid.width, c.expected.width, 0.01) << c.why;
+    EXPECT_NEAR(laid.height, c.expected.height, 0.01) << c.why;
+  }
+}
+
+TEST_F(ScreenLayoutTest, EachWidgetCarriesItsPanelsRenderQueueAndTouchesKeepToDepth)
+{
+  engine::UIButton* deep = Button(Panel("Deep", 50), "DeepButton", 200, 200);
+  engine::GameObject* queued = Panel("Queued", 1);
+  queued->GetComponent<engine::UIPanel>()->renderQueue = 5100;
+  engine::UIButton* effect = Button(engine::GameObject::Create("Inner", queued), "Effect", 200, 200);
+  engine.UpdateLayout();
+  EXPECT_EQ(engine.Layout().Find(effect->gameObject())->renderQueue, 5100) << "inherited down the tree";
+  EXPECT_EQ(engine.Layout().Find(deep->gameObject())->renderQueue, 3000);
+  EXPECT_EQ(engine.Layout().Entries().back().object, &deep->gameObject()) << "the deeper panel is touched first";
+}
+
 TEST_F(ScreenLayoutTest, AnAnchorMeasuresThePositionFromAPointOfTheParentsRectangle)
 {
   engine::GameObject* panel = Panel("Panel", 0);

@@ -24,6 +24,7 @@
 #include "game/ui/framework/UIManager.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "tools/publisher/SigningKey.h"
 
 namespace {
 
@@ -294,6 +295,41 @@ TEST_F(XmlManagerTest, TestModeTakesAVersionFileWithALineEnd)
   ASSERT_TRUE(RunUntil([&] { return listener->ready > 0; }));
   EXPECT_EQ(NetData::table_version_id, "v3");
   EXPECT_EQ(Server().Paths().back(), "//XML/v3.zip");
+  EXPECT_EQ(SaveManager::LoadString(XmlManager::kVersionKey), "v3");
+}
+
+// With the build's content key the table version file counts only with its signature: one
+// without it is treated like a failed download (the stored id stays in use). So does the
+// archive it names.
+TEST_F(XmlManagerTest, TestModeTakesTheVersionFileOnlyWithTheBuildsSignature)
+{
+  Config::Instance().jsConfig.forceLoginServerEnum = ForceLoginServerEnum::ForceLoginServerEnumChinaTest;
+  const publisher::SigningKey key = publisher::SigningKey::Generate();
+  engine::Services::MutableSettings().Override("update.publicKey", key.PublicKey().ToHex());
+  std::vector<Entry> entries = GameTables();
+  entries.push_back(Language("language_en-ww", "English"));
+  Stored("v1", Pack(entries));
+  Server().Put("Version", "v3\n");
+  Server().Put("v3.zip", Pack(entries));
+  manager->Init();
+  ASSERT_TRUE(RunUntil([&] { return listener->ready > 0; }));
+  EXPECT_EQ(NetData::table_version_id, "v1");
+  EXPECT_TRUE(log.Contains("its signature is missing")) << "refused, and why";
+
+  Server().Put("Version.sig", publisher::SigningKey::Generate().Sign("v3\n"));
+  manager->Init();
+  ASSERT_TRUE(RunUntil([&] { return listener->ready > 1; }));
+  EXPECT_EQ(NetData::table_version_id, "v1") << "signed with another key";
+
+  // The archive it names counts only with its own signature: fetched, refused, fetched again.
+  Server().Put("Version.sig", key.Sign("v3\n"));
+  manager->Init();
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("table archive refused, its signature is missing"); }));
+  EXPECT_EQ(listener->ready, 2);
+  EXPECT_EQ(NetData::table_version_id, "v3");
+  EXPECT_EQ(SaveManager::LoadString(XmlManager::kVersionKey), "v1");
+  Server().Put("v3.zip.sig", key.Sign(Pack(entries)));
+  ASSERT_TRUE(RunUntil([&] { return listener->ready > 2; }));
   EXPECT_EQ(SaveManager::LoadString(XmlManager::kVersionKey), "v3");
 }
 

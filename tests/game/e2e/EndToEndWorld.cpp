@@ -87,9 +87,10 @@ EndToEndWorld::~EndToEndWorld()
   ResetStatics();
 }
 
-void EndToEndWorld::StartClient(const std::vector<std::string>& settings)
+void EndToEndWorld::StartClient(const std::vector<std::string>& settings, bool window)
 {
   ClientOptions options;
+  options.window = window;
   options.server = proxy_->BaseUrl();
   options.data = ClientData();
   options.assets = SampleContent() / "packaged";
@@ -179,6 +180,13 @@ void EndToEndWorld::StopClient()
 void EndToEndWorld::RestartClient(const std::vector<std::string>& settings)
 {
   FinishClient();
+  StopClient();
+  ResetStatics();
+  StartClient(settings);
+}
+
+void EndToEndWorld::CrashAndRestartClient(const std::vector<std::string>& settings)
+{
   StopClient();
   ResetStatics();
   StartClient(settings);

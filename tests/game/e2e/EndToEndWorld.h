@@ -36,8 +36,9 @@ public:
   // The published sample content (shared by every test of the process; read only).
   static const std::filesystem::path& SampleContent();
 
-  // Makes the client with `settings` (NAME=VALUE) after the SDK key, and loads its start scene.
-  void StartClient(const std::vector<std::string>& settings = {});
+  // Makes the client with `settings` (NAME=VALUE) after the SDK key, and loads its start scene;
+  // with `window`, the client draws in a window (see window.videoDriver for tests).
+  void StartClient(const std::vector<std::string>& settings = {}, bool window = false);
   ClientApp& Client() { return *client_; }
   engine::Engine& Engine() { return client_->Engine(); }
 
@@ -68,6 +69,9 @@ public:
   // Finishes the client and starts a new process state on the same data folder (the back
   // end keeps running), as a second start of the program would.
   void RestartClient(const std::vector<std::string>& settings = {});
+  // Ends the client the way a crash does (no quit notification, nothing saved beyond what it
+  // wrote through) and starts a new process state on the same data folder.
+  void CrashAndRestartClient(const std::vector<std::string>& settings = {});
 
   const std::string& SdkKey() const { return sdkKey_; }
   server::Server& Backend() { return *backEnd_; }

@@ -40,6 +40,7 @@
 #include "game/content/XmlManager.h"
 #include "game/core/GameControl.h"
 #include "game/play/GameComponents.h"
+#include "game/startup/ContentRollback.h"
 #include "game/startup/GameStartUp.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/VersionManager.h"
@@ -142,6 +143,9 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
   lumo::test::GameFixture::ResetGameStatics();
   DownloadManager::ResetStatics();
 
+  // These starts stand for whole clients that reach the login panel after their version step:
+  // none counts as a start that failed on new content (what is under test is the update).
+  ContentRollback::Confirm();
   engine::Engine loop(std::make_unique<engine::VirtualClock>());
   loop.SetHttp(std::make_unique<engine::HttpClient>(engine::HttpSettings{5, 2}));
   using Listener = lumo::test::ClientUnderTest::Listener;
@@ -157,7 +161,8 @@ bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::str
   return listener->versionOk > 0;
 }
 
-// Forks a client on `root`; it exits 0 once the version step is done.
+// Forks a client on `root`; it exits 0 once the version step is done, 2 when it is not done
+// within its frames (a generous watchdog: a loaded machine runs few transfers a frame).
 pid_t StartClient(const fs::path& root, const std::string& baseUrl, const std::string& sdkKey)
 {
   const pid_t pid = fork();
@@ -167,7 +172,7 @@ pid_t StartClient(const fs::path& root, const std::string& baseUrl, const std::s
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   int code = 3;
   try {
-    code = UpdateOnce(root, baseUrl, sdkKey, 5000) ? 0 : 2;
+    code = UpdateOnce(root, baseUrl, sdkKey, 30000) ? 0 : 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "client: %s\n", e.what());
   }

@@ -82,7 +82,9 @@ public:
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(cache.Folder(), error)) {
       const std::string file = item.path().filename().string();
-      const bool temporary = file.ends_with(".tmp") || file.ends_with(".part");
+      // Downloads in flight and partials kept to resume: never taken for entries.
+      const bool temporary = file.ends_with(".tmp") || file.ends_with(".part") || file.ends_with(".resume") ||
+                             file.ends_with(".resume.validator");
       if (!temporary && !entries.contains(item.path())) {
         return "the cache holds an entry that matches no published bundle: " + file;
       }

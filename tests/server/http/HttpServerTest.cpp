@@ -39,6 +39,7 @@ public:
   RawConnection& operator=(const RawConnection&) = delete;
 
   bool Connected() const { return connected_; }
+  int Fd() const { return fd_; }
   void ShutdownSending() { ::shutdown(fd_, SHUT_WR); }
   void Send(const std::string& text) { [[maybe_unused]] auto sent = ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
 
@@ -159,6 +160,27 @@ TEST_P(HttpServerTest, AFormOfManyKilobytesIsRead)
                                                      {"tInviteFriend", friends}}));
   EXPECT_EQ(invite["errCode"], 0) << invite.dump();
   EXPECT_EQ(invite["fbInviteData"]["invateNum"], "600");
+}
+
+// A download the client gives up half way (a phone losing its network, a killed update):
+// the server's write into the closed connection must end that connection, not the process.
+TEST_P(HttpServerTest, ADownloadDroppedHalfWayEndsItsConnectionOnly)
+{
+  WriteFile(ContentDir() / "1900001" / "Android" / "big.assetpk", std::string(8 << 20, 'b'));
+  Start();
+  for (int round = 0; round < 3; ++round) {
+    RawConnection connection(Backend().Port());
+    connection.Send("GET /content/1900001/Android/big.assetpk HTTP/1.1\r\n\r\n");
+    char some[4096];
+    ASSERT_GT(::recv(connection.Fd(), some, sizeof some, 0), 0);
+    // Closed with a reset while the server still has megabytes to send.
+    const linger reset{1, 0};
+    ::setsockopt(connection.Fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  RawConnection after(Backend().Port());
+  after.Send("GET /content//1900001/Android/big.assetpk HTTP/1.1\r\nRange: bytes=0-3\r\n\r\n");
+  EXPECT_EQ(Status(after.Reply("a request after the dropped downloads")), 206);
 }
 
 TEST_P(HttpServerTest, RangesInsideAndPastTheEnd)

@@ -99,6 +99,21 @@ TEST_F(SdkBridgeWindowTest, ExitWhileTheTipsDialogIsShownClosesItInstead)
   EXPECT_EQ(callBack.calls, std::vector<std::string>{"OnExitCallBack "});
 }
 
+TEST_F(SdkBridgeWindowTest, ExitWhileTheWindowIsOpenClosesItAndTakesTheClickMaskAway)
+{
+  SdkBridge& bridge = StartOwnChannel();
+  ASSERT_NE(window, nullptr);
+  bridge.Login();
+  ASSERT_TRUE(window->IsRootShown());
+  const int hiddenBefore = mask.hidden;
+
+  bridge.Exit();
+  EXPECT_FALSE(window->IsRootShown());
+  EXPECT_GT(mask.hidden, hiddenBefore) << "the login screen under the window takes taps again";
+  EXPECT_TRUE(callBack.calls.empty()) << "closing the window is all the back button did";
+  EXPECT_FALSE(engine.QuitRequested());
+}
+
 TEST_F(SdkBridgeWindowTest, PayRefusalsGoToThePayTipsAndTheTwoWalletRuleToTheChooser)
 {
   SdkBridge& bridge = StartOwnChannel();
