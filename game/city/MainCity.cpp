@@ -60,8 +60,13 @@ void MainCity::ButtonOpen()
     SaveManager::Save("music1", 1.0f);
     SaveManager::Save("music2", 1.0f);
   }
-  if (ShowTipsPanel* tips = PanelLookup::Find<ShowTipsPanel>("main city", "start-up tips")) {
-    tips->Show();
+  // A reload opens the city twice: at once, on a model the tables have not completed yet
+  // (no items, the pet away whatever the account says), and again once they are loaded.
+  // The tips consume what they tell, so only the complete model may be told of.
+  if (NetData::playerData && NetData::playerData->tablesApplied) {
+    if (ShowTipsPanel* tips = PanelLookup::Find<ShowTipsPanel>("main city", "start-up tips")) {
+      tips->Show();
+    }
   }
   OpenPark();
   RestartRefresh(kRefreshSeconds);

@@ -104,6 +104,7 @@ public:
     NetData::playerData = PlayerData::FromLogin(*GameUILogin::loginData);
     NetData::playerData->lumoState =
         GameUILogin::loginData->account->inTravel == "1" ? LumoState::none : LumoState::kanshu;
+    NetData::playerData->tablesApplied = true;
   }
 
   // Engine time passes in frames of a third of a second, the longest frame the engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/city/CityWorld.h"
+#include "game/city/ShowTipsPanel.h"
 #include "game/core/GameControl.h"
 #include "game/core/SaveManager.h"
 #include "game/startup/MainCityLink.h"
@@ -231,6 +232,42 @@ TEST_F(MainCityTest, ThePetComingHomeKeepsTheNewsItBringsAndTheUntoldOnesOfTheLo
   EXPECT_EQ((*snapshot.postCard)[2].read, 0);
   ASSERT_EQ(snapshot.farm.size(), 1u);
   EXPECT_EQ(snapshot.farm[0].farm_time, kNow - 10) << "the clovers of the old snapshot";
+}
+
+// A reload opens the city twice, first on a model the tables have not completed (the pet away
+// whatever the account says): the tips wait for the complete one, or the change and the
+// diamond gift would be told to nobody and be gone by the time the city is shown.
+TEST_F(MainCityTest, AReloadTellsTheTravelChangeAndTheDiamondsOnceTheTablesCompleteTheModel)
+{
+  struct Case {
+    const char* inTravel;
+    int toldAway;
+    const char* told;
+  };
+  for (const Case& c : {Case{"1", 0, "Lumo出去旅行了！"}, Case{"0", 1, "Lumo回到家了！！"}}) {
+    SCOPED_TRACE(c.told);
+    json snapshot = LoginReply({}, {{"inTravel", c.inTravel}});
+    snapshot["inTravel_old"] = c.toldAway;
+    snapshot["diamondAdd"] = 9;
+    LogIn(snapshot);
+    NetData::playerData = PlayerData::FromLogin(*GameUILogin::loginData);
+
+    City().ButtonOpen();
+    EXPECT_FALSE(ShowTipsPanel::instance()->IsShow());
+    EXPECT_EQ(GameUILogin::loginData->inTravel_old, c.toldAway);
+    EXPECT_EQ(GameUILogin::loginData->diamondAdd, 9);
+
+    NetData::playerData->lumoState = c.inTravel == std::string("1") ? LumoState::none : LumoState::kanshu;
+    NetData::playerData->tablesApplied = true;
+    City().ButtonOpen();
+    ShowTipsPanel& tips = *ShowTipsPanel::instance();
+    ASSERT_TRUE(tips.IsShow());
+    EXPECT_EQ(tips.tipsLabel->text, c.told);
+    tips.ShowTips();
+    ASSERT_TRUE(tips.moneyObj->activeSelf());
+    EXPECT_EQ(tips.moneyLabel->text, "9");
+    tips.ButtonClose();
+  }
 }
 
 TEST_F(MainCityTest, AnyOtherPairOfTravelFlagsReplacesTheSnapshotWithoutAMessage)
