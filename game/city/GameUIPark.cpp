@@ -10,6 +10,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
 #include "game/city/CityRequest.h"
+#include "game/city/FBPanel.h"
 #include "game/city/GameUIBag.h"
 #include "game/city/GameUIEmail.h"
 #include "game/city/GameUIHelp.h"
@@ -319,6 +320,13 @@ void GameUIPark::OpenEmail()
   }
 }
 
+void GameUIPark::OpenShare()
+{
+  if (FBPanel* share = PanelLookup::Find<FBPanel>("park", "share")) {
+    share->ButtonOpen();
+  }
+}
+
 const engine::MethodTable& GameUIPark::Methods() const
 {
   static const auto table = engine::MethodTable::Of<GameUIPark>({
@@ -336,6 +344,7 @@ const engine::MethodTable& GameUIPark::Methods() const
       {"OpenPhone", &GameUIPark::OpenPhone},
       {"OpenOutBag", &GameUIPark::OpenOutBag},
       {"OpenEmail", &GameUIPark::OpenEmail},
+      {"OpenShare", &GameUIPark::OpenShare},
   });
   return table;
 }
