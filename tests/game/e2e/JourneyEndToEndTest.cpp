@@ -256,8 +256,11 @@ TEST_F(JourneyEndToEndTest, APetsWholeJourneyPlayedThroughTheClient)
   EXPECT_NEAR(Pet().y, Expected(*phone.travel, route).y, 2);
 
   // ---- The leg ends while the phone is open: it asks for a refresh at once, well before the
-  // main city's minute is up, and the reply moves the pet on to the next leg.
+  // main city's minute is up. The server's clock has fallen behind, so its reply still has
+  // the leg going on; the phone asks again as soon as the leg is over on the clock that reply
+  // set, and that reply moves the pet on to the next leg.
   constexpr std::int64_t kBeforeEnd = 45;
+  constexpr std::int64_t kServerBehind = 30;
   AdvanceServer(first.thisEndTime - kBeforeEnd - ServerNow());
   ASSERT_EQ(world.Command("pause"), "");
   ASSERT_EQ(world.Command("resume"), "");
@@ -265,10 +268,17 @@ TEST_F(JourneyEndToEndTest, APetsWholeJourneyPlayedThroughTheClient)
   ASSERT_EQ(phone.travel->thisPointId, route[0]) << "still on the first leg";
   const std::int64_t left = first.thisEndTime - TimeManager::GetEpochSyn();
   ASSERT_GT(left, 0);
+  AdvanceServer(-kServerBehind);
   double took = 0;
   ASSERT_TRUE(NextPoll(55, &took));
   EXPECT_GE(took, static_cast<double>(left) - 1) << "not before the leg ended on the client's clock";
-  EXPECT_LE(took, static_cast<double>(left) + 1.2) << "within a second of its end";
+  // The clock counts whole seconds and the phone looks once a second; the refresh follows a
+  // tenth of a second later, and this test looks every tenth of a second.
+  EXPECT_LE(took, static_cast<double>(left) + 2.3) << "at the phone's first look after the end";
+  ASSERT_TRUE(phone.travel);
+  ASSERT_EQ(phone.travel->thisPointId, route[0]) << "the server says the leg goes on";
+  ASSERT_TRUE(NextPoll(static_cast<double>(kServerBehind) + 2, &took)) << "asked again";
+  EXPECT_LE(took, static_cast<double>(kServerBehind) + 2.3);
   ASSERT_TRUE(phone.travel);
   EXPECT_EQ(phone.travel->thisPointId, route[1]) << "the pet is on the next leg";
   EXPECT_EQ(phone.ShownSegments().size(), 2u);
