@@ -8,7 +8,8 @@
 // The story: a guest packs food and a tool into the travel bag through empty slots; the pet
 // leaves (the forced message, the reload) and the start-up tips say so; the phone draws the
 // route up to the current leg with the pet where the time puts it, asks for a refresh once the
-// leg is over and moves the pet to the next leg; the pet sends postcards, which the tips show
+// leg is over, again while the server (its clock behind) has it going on, and moves the pet to
+// the next leg once the server does; the pet sends postcards, which the tips show
 // at the next login; one card is deleted in the album and is gone from the login data too; the
 // pet comes home, and the tips tell of it, of the gifts and of the diamonds it brought; the
 // collection book marks the specialties. At the end every request of the journey is checked
