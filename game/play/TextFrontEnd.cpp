@@ -66,7 +66,7 @@ bool TakesTaps(const engine::GameObject& object)
     return false;
   }
   for (const auto& component : object.Components()) {
-    const auto* receiver = dynamic_cast<const engine::TouchReceiver*>(component.get());
+    const auto* receiver = engine::TouchReceiver::Listening(*component);
     if (receiver == nullptr || !component->isActiveAndEnabled() || !receiver->AcceptsTouches()) {
       continue;
     }

@@ -132,19 +132,39 @@ bool EndToEndWorld::RunUntil(const std::function<bool()>& done, int frameBudget)
   return done();
 }
 
+void EndToEndWorld::EngineSeconds(double seconds)
+{
+  for (; seconds > 1e-9; seconds -= 1.0 / 3) {
+    Engine().Advance(std::min(seconds, 1.0 / 3));
+  }
+}
+
+bool EndToEndWorld::Replied(int frameBudget)
+{
+  for (int frame = 0; frame < frameBudget; ++frame) {
+    Engine().Step();
+    if (Engine().Http().ActiveCount() == 0) {
+      return true;
+    }
+    Engine().Http().Wait(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
 std::vector<std::string> EndToEndWorld::ShownPanels()
 {
   return UIManager::ShownPanelNames();
 }
 
+bool EndToEndWorld::Shown(const std::string& panel)
+{
+  const auto shown = ShownPanels();
+  return std::find(shown.begin(), shown.end(), panel) != shown.end();
+}
+
 bool EndToEndWorld::RunUntilPanel(const std::string& panel, int frameBudget)
 {
-  return RunUntil(
-      [&] {
-        const auto shown = ShownPanels();
-        return std::find(shown.begin(), shown.end(), panel) != shown.end();
-      },
-      frameBudget);
+  return RunUntil([&] { return Shown(panel); }, frameBudget);
 }
 
 std::string EndToEndWorld::Command(const std::string& line)

@@ -49,7 +49,14 @@ public:
   bool RunUntil(const std::function<bool()>& done, int frameBudget = kDefaultBudget);
   bool RunUntilPanel(const std::string& panel, int frameBudget = kDefaultBudget);
   void RunFrames(int frames);
+  // Engine time passes in frames of a third of a second (the longest frame the engine counts),
+  // without waiting for the network.
+  void EngineSeconds(double seconds);
+  // Frames that take no engine time until every request on its way has been answered and
+  // handled (within the budget); whether none is left.
+  bool Replied(int frameBudget = kDefaultBudget);
   static std::vector<std::string> ShownPanels();
+  static bool Shown(const std::string& panel);
 
   // The text front end's commands ("tap PATH", "type PATH TEXT", "show PATH", ...); what it
   // printed for this command (empty when all went well for tap and type).

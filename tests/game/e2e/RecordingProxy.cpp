@@ -124,6 +124,7 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   const std::string& target = request.target.empty() ? request.path : request.target;
   const auto question = target.find('?');
   record.path = target.substr(0, question);
+  record.target = target;
   if (question != std::string::npos) {
     record.fields = DecodeForm(std::string_view(target).substr(question + 1));
   }

@@ -21,6 +21,7 @@ namespace lumo::test {
 struct RecordedRequest {
   std::string method;
   std::string path;                                         // without the query
+  std::string target;                                       // as requested: a final "?" stays
   std::vector<std::pair<std::string, std::string>> fields;  // query, then form body, decoded
   int status = 0;     // the back end's answer, once it came (0 before, 502 when none)
   std::string reply;  // its body, as the back end sent it
