@@ -29,7 +29,9 @@ void ServerNotice::Update()
     }
     return;
   }
-  if (telling_ && !trouble) {
+  // The server that was down answered (a run of failures ends only with an answer); another
+  // one's single failure since is not yet worth telling.
+  if (telling_) {
     Back();
   }
 }
