@@ -122,6 +122,26 @@ TEST_F(ServerUnreachableEndToEndTest, AGuestLoginTellsThePlayerKeepsTryingAndLog
   EXPECT_EQ(world.Proxy().RequestsTo("/Login.php").size(), 1u) << "one game login once the SDK answered";
 }
 
+TEST_F(ServerUnreachableEndToEndTest, AGameLoginWhoseServerStopsIsSentAgainUntilItAnswers)
+{
+  world.StartClient();
+  ASSERT_TRUE(world.RunUntil(OnLoginScreen));
+  // The SDK answers; the game server behind it does not.
+  world.SetBackEndDown(true, "/Login.php");
+  ASSERT_TRUE(world.Tap(QuorAccountManager::Existing()->guestBtn->gameObject().Name()));
+  ASSERT_TRUE(world.RunUntil([] { return Telling(); }, kTenSeconds)) << "not told within ten seconds";
+  const std::size_t tried = world.Proxy().RequestsTo("/Login.php").size();
+  world.RunFrames(kFiveSeconds);
+  EXPECT_GT(world.Proxy().RequestsTo("/Login.php").size(), tried) << "the game login is sent again";
+  EXPECT_EQ(GameUILogin::loginData, nullptr);
+
+  world.SetBackEndDown(false);
+  ASSERT_TRUE(world.RunUntil([] { return GameUILogin::loginData != nullptr && XmlManager::loadFinish; }))
+      << "the game login did not go through by itself";
+  EXPECT_EQ(world.Proxy().RequestsTo("/sdk/QuickLogin.php").size(), 1u) << "the SDK login is not repeated";
+  EXPECT_FALSE(Telling());
+}
+
 // The sample content with 1.9.1 published on its base: one bundle added to the build folder.
 class UpdateUnreachableEndToEndTest : public ::testing::Test {
 protected:
