@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CommandLine.h"
 #include "tools/packer/ArtPacker.h"
 #include "tools/packer/AssetsPacker.h"
 #include "tools/packer/BundlePacker.h"
@@ -39,7 +40,8 @@ void PrintBundles(const packer::BundlePackResult& result)
 
 int main(int argc, char** argv)
 {
-  CLI::App cli("lumo-pack: packs the sample content (tables, bundles, packaged assets) and publishes it");
+  CLI::App cli("lumo-pack: packs the sample content (tables, bundles, packaged assets) and publishes it",
+               "lumo-pack");
   cli.require_subcommand(1);
 
   std::filesystem::path tablesSrc;
@@ -85,7 +87,9 @@ int main(int argc, char** argv)
   sample->add_option("--table-id", sampleOptions.tableId,
                      "Table version id (default: derived from the tables)");
 
-  CLI11_PARSE(cli, argc, argv);
+  if (const std::optional<int> status = CommandLine::Parse(cli, argc, argv)) {
+    return *status;
+  }
 
   try {
     if (tables->parsed()) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "CommandLine.h"
+#include "tools/publisher/ColourMarkup.h"
 #include "tools/publisher/PublishFrontEnd.h"
 
 int main(int argc, char** argv)
@@ -14,7 +16,8 @@ int main(int argc, char** argv)
   using publisher::PlatformType;
   using publisher::PublishRequest;
 
-  CLI::App app{"Publishes content versions on the content share. The build folder is DIR/PLATFORM/."};
+  CLI::App app{"Publishes content versions on the content share. The build folder is DIR/PLATFORM/.",
+               "lumo-publish"};
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 done, 1 finished with errors (see the log; verify: faults found), 2 failed, 3 not "
@@ -27,9 +30,9 @@ int main(int argc, char** argv)
   std::string signKey;
   auto addCommon = [&](CLI::App* command) {
     command->add_option("--share", share, "the share's root folder")->required();
-    command->add_option("--platform", request.platform, "Android, IOS or PC")
+    command->add_option("--platform", request.platform, "Android, IOS or PC (any letter case)")
         ->required()
-        ->transform(CLI::CheckedTransformer(platforms));
+        ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case));
   };
 
   CLI::App* base = app.add_subcommand("base", "lay out a base version from the build folder");
@@ -62,11 +65,14 @@ int main(int argc, char** argv)
   std::string publicKey;
   verify->add_option("--public-key", publicKey, "check the signatures with this public key file");
 
-  CLI11_PARSE(app, argc, argv);
+  if (const std::optional<int> status = CommandLine::Parse(app, argc, argv)) {
+    return *status;
+  }
   request.keyFolder = keyFolder;
   request.signKey = signKey;
   request.publicKey = publicKey;
   request.share = share;
+  request.colours = publisher::ColourMarkup::StandardOutputIsTerminal();
   if (base->parsed()) {
     request.command = PublishRequest::Command::Base;
   } else if (next->parsed()) {

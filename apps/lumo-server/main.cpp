@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CommandLine.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "server/game/GameService.h"
@@ -33,15 +34,28 @@ void WritePortFile(const std::filesystem::path& file, int port)
   std::filesystem::rename(partial, file);
 }
 
+// Empty when the text is a port number (0 picks a free one), else what is wrong with it: a
+// number past 65535 would wrap around to another port.
+std::string PortNumber(const std::string& text)
+{
+  const bool digits = !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && std::stoi(text) <= 65535) {
+    return {};
+  }
+  return text + " is not a port: 1 to 65535, or 0 for a free one";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
   server::ServerConfig config;
   CLI::App app{
-      "lumo-server: the reference back end on 127.0.0.1 (base-URL, version and SDK services, content)"};
-  app.add_option("--port", config.port, "Port on 127.0.0.1; 0 picks a free one and prints it")
-      ->default_val(0);
+      "lumo-server: the reference back end on 127.0.0.1 (base-URL, version and SDK services, content)",
+      "lumo-server"};
+  app.add_option("--port", config.port, "Port on 127.0.0.1 (1 to 65535); 0 picks a free one and prints it")
+      ->default_val(0)
+      ->check(CLI::Validator(PortNumber, "0-65535"));
   app.add_option("--data", config.dataDir, "Data folder: database lumo.sqlite, sdk.key, server.log")
       ->required();
   app.add_option("--content", config.contentDir, "Published content folder, served under /content/")
@@ -52,8 +66,10 @@ int main(int argc, char** argv)
                  "File holding the SDK key that every SDK page checks (field tKey). Without it the "
                  "environment variable LUMO_SDK_KEY is used, else DATA/sdk.key, which is created with a "
                  "random key (mode 0600) at first start. The client's build setting must hold the same key.");
-  app.add_option("--platform", config.platform, "Platform folder of the published versions")
-      ->default_val("Android");
+  app.add_option("--platform", config.platform,
+                 "Platform folder of the published versions: Android, IOS or PC (any letter case)")
+      ->default_val("Android")
+      ->transform(CLI::IsMember({"Android", "IOS", "PC"}, CLI::ignore_case));
   app.add_option("--share-url", config.shareUrl,
                  "Page the Facebook share offers; empty hides the Facebook entry");
   app.add_option("--share-picture-url", config.sharePictureUrl, "Picture shown with the Facebook share");
@@ -89,7 +105,9 @@ int main(int argc, char** argv)
   std::filesystem::path portFile;
   app.add_option("--port-file", portFile, "Also write the port to FILE once the server listens");
   app.add_flag("--log-file", config.logToFile, "Also write the log to DATA/server.log");
-  CLI11_PARSE(app, argc, argv);
+  if (const std::optional<int> status = CommandLine::Parse(app, argc, argv)) {
+    return *status;
+  }
   config.passwordCost =
       cost == "minimum" ? server::Crypto::PasswordCost::Minimum : server::Crypto::PasswordCost::Interactive;
 

@@ -7,8 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CommandLine.h"
 #include "engine/core/EngineError.h"
 #include "game/play/ClientApp.h"
+#include "game/play/TextFrontEnd.h"
 
 namespace {
 
@@ -34,6 +36,16 @@ std::filesystem::path DefaultAssetsFolder(const char* argv0)
 
 void OnSignal(int /*signal*/) { ClientApp::RequestStop(); }
 
+// Empty when the text is a frame count above 0, else what is wrong with it.
+std::string PositiveFrames(const std::string& text)
+{
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && text.find_first_not_of('0') != std::string::npos) {
+    return {};
+  }
+  return text + " is not a positive number of frames";
+}
+
 bool HasDisplay()
 {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -49,7 +61,7 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
-  CLI::App cli("lumo: the pet game client");
+  CLI::App cli("lumo: the pet game client", "lumo");
   cli.require_subcommand(1);
   ClientOptions options;
   options.data = DefaultDataFolder();
@@ -65,15 +77,19 @@ int main(int argc, char** argv)
   play->add_flag("--text", options.text, "the text front end (the default without a display)");
   play->add_flag("--window", options.window, "the window (the default with a display)");
   play->add_option("--script", script, "commands for the text front end, one a line");
-  play->add_option("--frames", frames, "stop after N frames");
-  CLI11_PARSE(cli, argc, argv);
+  play->add_option("--frames", frames, "stop after N frames (N > 0)")
+      ->check(CLI::Validator(PositiveFrames, "N > 0"));
+  play->add_flag("--verbose", options.verbose, "the log on the terminal too (it always goes to DATA/client.log)");
+  play->footer(TextFrontEnd::HelpText() + "\n");
+  if (const std::optional<int> status = CommandLine::Parse(cli, argc, argv)) {
+    return *status;
+  }
 
   if (!script.empty()) {
     options.script = script;
   }
   if (options.text && options.window) {
-    std::cerr << "lumo: --text and --window exclude each other\n";
-    return 2;
+    return CommandLine::UsageError(cli, "--text and --window exclude each other");
   }
   const bool chosenHere = !options.text && !options.window;
   if (chosenHere) {

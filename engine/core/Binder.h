@@ -31,6 +31,19 @@ public:
   virtual void Value(std::string_view name, std::vector<std::string>& value) = 0;
   // A list of templates named by resource path.
   virtual void Templates(std::string_view name, std::vector<std::shared_ptr<const Template>>& value) = 0;
+  // One template given as such a list (a cell, a view): its first; an unbound name or an
+  // empty list leaves `value` as it is.
+  void FirstTemplate(std::string_view name, std::shared_ptr<const Template>& value)
+  {
+    std::vector<std::shared_ptr<const Template>> list;
+    if (value != nullptr) {
+      list.push_back(value);
+    }
+    Templates(name, list);
+    if (!list.empty()) {
+      value = list.front();
+    }
+  }
 
   template <class T>
   void Reference(std::string_view name, Ref<T>& ref)

@@ -14,6 +14,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/BoxCollider.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/LiveText.h"
 #include "engine/ui/SpringPanel.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenPosition.h"
@@ -66,6 +67,7 @@ void RegisterEngineComponents()
   registry.Register<AudioSource>("AudioSource");
   registry.Register<UIEventListener>("UIEventListener");
   registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<LiveText>("LiveText");
   // The second, canvas-based kit.
   registry.Register<Canvas>("Canvas");
   registry.Register<CanvasScaler>("CanvasScaler");

@@ -15,6 +15,7 @@
 #include "base/AsciiCase.h"
 #include "base/HexDigits.h"
 #include "base/Log.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/EngineError.h"
 
 namespace engine {
@@ -308,6 +309,33 @@ SystemLanguage DeviceInfo::LanguageFromEnvironment()
     }
   }
   return SystemLanguage::Unknown;
+}
+
+SystemLanguage DeviceInfo::LanguageFromSetting(std::string_view text)
+{
+  const std::string lower = base::ToLowerAscii(text);
+  for (const LanguageLabel& entry : kLanguageNames) {
+    if (entry.language != SystemLanguage::Unknown && base::ToLowerAscii(entry.name) == lower) {
+      return entry.language;
+    }
+  }
+  return LanguageFromLocale(text);
+}
+
+void DeviceInfo::ApplySettings(const BuildSettings& settings)
+{
+  const std::optional<std::string> wanted = settings.Find(kLanguageSetting);
+  if (!wanted) {
+    return;
+  }
+  const SystemLanguage language = LanguageFromSetting(*wanted);
+  if (language == SystemLanguage::Unknown) {
+    base::Log::Warning(std::string(kLanguageSetting) + " \"" + *wanted +
+                       "\" names no language; the device keeps the locale's, " +
+                       std::string(LanguageName(systemLanguage)));
+    return;
+  }
+  systemLanguage = language;
 }
 
 std::string_view DeviceInfo::LanguageName(SystemLanguage language)

@@ -58,6 +58,8 @@ enum class SystemLanguage {
   Unknown,
 };
 
+class BuildSettings;
+
 struct DeviceInfo {
   std::string uniqueIdentifier;
   std::string model;
@@ -70,8 +72,15 @@ struct DeviceInfo {
   // The name of the file in the persistent data folder that keeps a random identifier.
   static constexpr const char* kIdentifierFile = "device-id";
 
+  // The build setting that sets the device's language in place of the locale's: a locale
+  // ("zh_CN", "en_US.UTF-8") or a language name ("English", "ChineseTraditional").
+  static constexpr const char* kLanguageSetting = "device.language";
+
   static DeviceInfo Detect(const std::filesystem::path& persistentData,
                            const std::filesystem::path& machineIdFile = kMachineIdFile);
+  // The language of the setting kLanguageSetting, when it is set; a value that names no
+  // language is logged and changes nothing.
+  void ApplySettings(const BuildSettings& settings);
 
   // 64 hex digits, stable for one machine and data folder: the SHA-256 of the machine id and
   // the folder when the machine has an id, else a random one kept in the folder.
@@ -83,6 +92,8 @@ struct DeviceInfo {
   // From LC_ALL, LC_MESSAGES or LANG, the first that is set and not empty.
   static SystemLanguage LanguageFromEnvironment();
   static std::string_view LanguageName(SystemLanguage language);
+  // The language of a name LanguageName gives (any letter case), else of a locale name.
+  static SystemLanguage LanguageFromSetting(std::string_view text);
 
   static const DeviceInfo& Current();
   static void SetCurrent(DeviceInfo info);

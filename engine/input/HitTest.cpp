@@ -12,7 +12,7 @@ namespace {
 bool HasReceiver(const GameObject& object)
 {
   for (const auto& component : object.Components()) {
-    if (component->isActiveAndEnabled() && dynamic_cast<const TouchReceiver*>(component.get()) != nullptr) {
+    if (component->isActiveAndEnabled() && TouchReceiver::Listening(*component) != nullptr) {
       return true;
     }
   }

@@ -14,8 +14,11 @@ namespace engine {
 
 namespace {
 
-// Calls `notify` on every enabled receiver of `object`. The receivers are collected first: a
-// notification may add or remove components, or destroy the object.
+// Calls `notify` on every receiver of `object` that was active and enabled when the touch
+// landed. The receivers are collected first: a notification may add or remove components,
+// destroy the object or hide it. A receiver that an earlier one hid still hears it (a button
+// that closes its own panel, and the sound beside it); one that is gone, or that was switched
+// off itself, does not.
 template <class F>
 void Notify(GameObject* object, const char* what, F&& notify)
 {
@@ -24,17 +27,17 @@ void Notify(GameObject* object, const char* what, F&& notify)
   }
   std::vector<Ref<Component>> receivers;
   for (const auto& component : object->Components()) {
-    if (component->isActiveAndEnabled() && dynamic_cast<TouchReceiver*>(component.get()) != nullptr) {
+    if (component->isActiveAndEnabled() && TouchReceiver::Listening(*component) != nullptr) {
       receivers.emplace_back(component.get());
     }
   }
   const std::string where = object->Name() + "." + what;
   for (const Ref<Component>& receiver : receivers) {
     Component* alive = receiver.Get();
-    if (alive == nullptr || !alive->isActiveAndEnabled()) {
+    if (alive == nullptr || !alive->enabled()) {
       continue;
     }
-    RunGuarded(where, [&] { notify(*dynamic_cast<TouchReceiver*>(alive)); });
+    RunGuarded(where, [&] { notify(*TouchReceiver::Listening(*alive)); });
   }
 }
 

@@ -3,11 +3,14 @@
 // enabled receiver component of the object the hit test found, in the order the touches
 // happened: press where a touch goes down, drag while it moves, drag-over on each other
 // object it enters while down, release on the object where it went down (wherever it went
-// up), and click there too when it went up over that same object. Main thread only.
+// up), and click there too when it went up over that same object. A receiver that wants no
+// touches at all (HearsTouches false) is not one: its object is no touch target for its sake.
+// Main thread only.
 #include "engine/core/Math.h"
 
 namespace engine {
 
+class Component;
 class GameObject;
 
 struct Touch {
@@ -21,6 +24,13 @@ class TouchReceiver {
 public:
   virtual ~TouchReceiver() = default;
 
+  // The receiver of `component` when it is one that hears touches, else nullptr.
+  static TouchReceiver* Listening(Component& component);
+  static const TouchReceiver* Listening(const Component& component);
+
+  // False: the component only looks like a receiver and wants no touches at all (a sound
+  // played when its object shows); the layout, the hit test and the touches pass it by.
+  virtual bool HearsTouches() const { return true; }
   // False lets touches pass through to what lies below (a disabled button).
   virtual bool AcceptsTouches() const { return true; }
 

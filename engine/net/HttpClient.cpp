@@ -79,6 +79,19 @@ void HttpClient::Start(std::shared_ptr<WebRequest> request)
   active_.emplace(easy, std::move(request));
 }
 
+bool HttpClient::Reached(const WebRequest& request)
+{
+  if (request.error_.empty()) {
+    return true;
+  }
+  if (request.stalled_) {
+    return false;
+  }
+  const int status = request.responseCode_;
+  const bool gatewayWithoutServer = status == 502 || status == 503 || status == 504;
+  return status >= 100 && !gatewayWithoutServer;
+}
+
 int HttpClient::Pump()
 {
   if (active_.empty()) {
@@ -98,6 +111,7 @@ int HttpClient::Pump()
     if (request) {
       request->client_ = nullptr;
       request->Complete(result);
+      reachability_.Record(request->Url(), Reached(*request), request->Error());
       ++completed;
     }
   }

@@ -6,7 +6,8 @@
 // Ownership: owns the multi handle and a reference to every request it runs, until Pump
 //   hands the request its result; destroying the client aborts what is still running.
 // Failures: transfers fail through WebRequest::Error(); the client throws EngineError only
-//   for misuse (bad settings, starting a request twice) or a failing libcurl call.
+//   for misuse (bad settings, starting a request twice) or a failing libcurl call. Whether
+//   each finished transfer reached its server is tallied per origin (Reachability()).
 // Thread: main thread only, except Wakeup(), which any thread may call.
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/net/Reachability.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -54,6 +56,8 @@ public:
 
   // Requests started and not yet marked done.
   std::size_t ActiveCount() const { return active_.size(); }
+  // Which servers the finished transfers reached, as of the last Pump.
+  const engine::Reachability& Reachability() const { return reachability_; }
   const HttpSettings& Settings() const { return settings_; }
 
 private:
@@ -65,12 +69,15 @@ private:
 
   // Moves bytes; returns how many transfers are still running.
   int Perform();
+  // Whether a finished transfer got an answer of its server (see engine::Reachability).
+  static bool Reached(const WebRequest& request);
   // Takes the transfer of `easy` off the multi handle and returns the client's reference.
   std::shared_ptr<WebRequest> Release(void* easy);
 
   HttpSettings settings_;
   std::unique_ptr<void, MultiDeleter> multi_;
   std::unordered_map<void*, std::shared_ptr<WebRequest>> active_;
+  engine::Reachability reachability_;
   std::atomic<bool> wakeRequested_{false};
 };
 

@@ -414,11 +414,16 @@ void ScreenLayout::Summarise()
 
 void ScreenLayout::FillEntry(Entry& entry, const Node& node) const
 {
+  // Asked every pass: whether a receiver hears and accepts touches is its own state now.
   bool accepts = true;
+  bool hasReceiver = false;
   for (int i = node.receiversBegin; i < node.receiversEnd; ++i) {
-    accepts = accepts && receivers_[static_cast<std::size_t>(i)]->AcceptsTouches();
+    const TouchReceiver& receiver = *receivers_[static_cast<std::size_t>(i)];
+    if (receiver.HearsTouches()) {
+      hasReceiver = true;
+      accepts = accepts && receiver.AcceptsTouches();
+    }
   }
-  const bool hasReceiver = node.receiversEnd > node.receiversBegin;
   entry.rect = node.rect;
   entry.clip = node.clip;
   entry.angle = node.angle;

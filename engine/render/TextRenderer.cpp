@@ -65,7 +65,7 @@ void DescribeCanvasWidgets(const GameObject& object, std::string& line)
 bool HearsTouches(const GameObject& object)
 {
   for (const auto& component : object.Components()) {
-    if (component->isActiveAndEnabled() && dynamic_cast<const TouchReceiver*>(component.get()) != nullptr) {
+    if (component->isActiveAndEnabled() && TouchReceiver::Listening(*component) != nullptr) {
       return true;
     }
   }

@@ -16,11 +16,7 @@
 
 void FBPanel::Bind(engine::Binder& binder)
 {
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("one", cell);
-  if (!cell.empty()) {
-    one = cell.front();
-  }
+  binder.FirstTemplate("one", one);
   binder.Reference("grid", grid);
 }
 

@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIBag.h"
 
 #include <algorithm>
@@ -7,20 +8,14 @@
 #include "engine/core/Binder.h"
 #include "game/city/CellList.h"
 #include "game/city/CityRequest.h"
-#include "game/city/PlannedCity.h"
+#include "game/city/GameUIHome.h"
+#include "game/city/PanelLookup.h"
 #include "game/model/PlayerData.h"
 #include "game/model/errorCodeJson.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
 
 // A toggle's object name read as the number it stands for; none (logged) for another name.
 std::optional<int> ToggleNumber(const engine::UIToggle& toggle)
@@ -33,7 +28,7 @@ std::optional<int> ToggleNumber(const engine::UIToggle& toggle)
   return number;
 }
 
-void SetActive(const engine::Ref<engine::UIToggle>& toggle, bool value)
+void ShowToggle(const engine::Ref<engine::UIToggle>& toggle, bool value)
 {
   if (engine::UIToggle* target = toggle.Get()) {
     target->gameObject().SetActive(value);
@@ -64,11 +59,7 @@ void GameUIBag::Bind(engine::Binder& binder)
   binder.Reference("tableTogo", tableTogo);
   binder.Reference("scroll", scroll);
   binder.Reference("grid", grid);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("bagInCell", cell);
-  if (!cell.empty()) {
-    bagInCell = cell.front();
-  }
+  binder.FirstTemplate("bagInCell", bagInCell);
   binder.Value("toggleInList", toggleInPaths_);
 }
 
@@ -140,18 +131,18 @@ std::map<int, int>* GameUIBag::Container() const
 
 void GameUIBag::OpenOutBag()
 {
-  SetActive(bagInObj, false);
-  SetActive(bagOutObj, true);
+  Shown::Set(bagInObj, false);
+  Shown::Set(bagOutObj, true);
   RootShow(true);
   const PlayerData* player = NetData::playerData.get();
   if (player != nullptr && player->lumoState != LumoState::none) {
-    SetActive(bagTogo, true);
+    ShowToggle(bagTogo, true);
     SetToggle(bagTogo, nowType == kTravelBag);
     SetToggle(tableTogo, nowType != kTravelBag);
   } else {
     // While the pet is away only the desk can be changed.
     SetToggle(bagTogo, false);
-    SetActive(bagTogo, false);
+    ShowToggle(bagTogo, false);
     SetToggle(tableTogo, true);
     nowType = kDesk;
   }
@@ -253,8 +244,8 @@ void GameUIBag::OpenBagInSingle(ItemBigTypeEnum kind)
     }
   }
   RefreshBagIn();
-  SetActive(bagInObj, true);
-  SetActive(bagOutObj, false);
+  Shown::Set(bagInObj, true);
+  Shown::Set(bagOutObj, false);
 }
 
 void GameUIBag::OpenBagIn()
@@ -272,8 +263,8 @@ void GameUIBag::OpenBagIn()
   bagInType = ItemBigTypeEnum::eat;
   GetBagInList();
   RefreshBagIn();
-  SetActive(bagInObj, true);
-  SetActive(bagOutObj, false);
+  Shown::Set(bagInObj, true);
+  Shown::Set(bagOutObj, false);
   RootShow(true);
 }
 
@@ -350,7 +341,7 @@ void GameUIBag::CheckItemUse(const ItemData& item)
 
 void GameUIBag::CloseBagIn()
 {
-  SetActive(bagInObj, false);
+  Shown::Set(bagInObj, false);
   if (!iUp) {
     ButtonClose();
     return;
@@ -402,7 +393,7 @@ void GameUIBag::ReseveItemToBabybag(const EventArgs& objs)
   }
   MoveUnit(&PlayerData::mBagOutDic, 1);
   CloseBagIn();
-  PlannedCity::SetBagTipBtn();
+  RemindHome();
 }
 
 void GameUIBag::ReseveItemToTable(const EventArgs& objs)
@@ -421,7 +412,7 @@ void GameUIBag::ReseveItemAtBabybag(const EventArgs& objs)
   }
   MoveUnit(&PlayerData::mBagOutDic, -1);
   RefreshOut();
-  PlannedCity::SetBagTipBtn();
+  RemindHome();
 }
 
 void GameUIBag::ReseveItemAtTable(const EventArgs& objs)
@@ -431,6 +422,13 @@ void GameUIBag::ReseveItemAtTable(const EventArgs& objs)
   }
   MoveUnit(&PlayerData::mTableDic, -1);
   RefreshOut();
+}
+
+void GameUIBag::RemindHome()
+{
+  if (GameUIHome* home = PanelLookup::Find<GameUIHome>("bag", "home")) {
+    home->SetBagTipBtn();
+  }
 }
 
 const engine::MethodTable& GameUIBag::Methods() const

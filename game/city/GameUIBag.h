@@ -101,6 +101,8 @@ private:
   void FillSlots(const std::vector<engine::Ref<TableItemCell>>& slots, const std::vector<ItemData>& entries);
   void CollectSlots(engine::GameObject& object);
   void ListenToToggles();
+  // The home's travel-bag reminder follows the bag's content.
+  static void RemindHome();
 
   std::vector<std::string> toggleInPaths_;
 };

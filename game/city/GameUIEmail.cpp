@@ -8,11 +8,7 @@ void GameUIEmail::Bind(engine::Binder& binder)
 {
   binder.Reference("scroll", scroll);
   binder.Reference("grid", grid);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("emailCell", cell);
-  if (!cell.empty()) {
-    emailCell = cell.front();
-  }
+  binder.FirstTemplate("emailCell", emailCell);
 }
 
 void GameUIEmail::Awake()

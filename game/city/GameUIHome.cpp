@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIHome.h"
 
 #include <optional>
@@ -5,28 +6,20 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
+#include "game/city/CityRequest.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIPhone.h"
+#include "game/city/GameUIPicture.h"
+#include "game/city/GameUITujian.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/PlannedScreens.h"
-#include "game/city/RefusalMessage.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/screens/GameYTools.h"
 #include "game/startup/login/GameUILogin.h"
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
 
 MainCity* City() { return PanelLookup::Find<MainCity>("home", "main city"); }
 
@@ -64,8 +57,8 @@ void GameUIHome::Init()
   if (engine::UILabel* label = zuanshiLabel.Get()) {
     label->text = std::to_string(GameYTools::GetRes(GameY::ResType::Diamond));
   }
-  SetActive(setNameObj, false);
-  SetActive(zawuObj, false);
+  Shown::Set(setNameObj, false);
+  Shown::Set(zawuObj, false);
   ShowLumo();
   SetBagTipBtn();
 }
@@ -85,7 +78,7 @@ engine::GameObject* GameUIHome::PoseOf(LumoState state) const
 void GameUIHome::ShowLumo()
 {
   for (const auto* pose : {&chifanObj, &kanshuObj, &shoushiObj, &xieziObj}) {
-    SetActive(*pose, false);
+    Shown::Set(*pose, false);
   }
   if (!NetData::playerData) {
     return;
@@ -99,7 +92,7 @@ void GameUIHome::SetBagTipBtn()
 {
   const PlayerData* player = NetData::playerData.get();
   const bool show = player != nullptr && player->mBagOutDic.empty() && player->lumoState != LumoState::none;
-  SetActive(bagTipBtn, show);
+  Shown::Set(bagTipBtn, show);
 }
 
 void GameUIHome::OpenPark()
@@ -130,35 +123,49 @@ void GameUIHome::OpenInBag()
   }
 }
 
-void GameUIHome::OpenPhone() { PlannedScreens::PhoneRefreshData(); }
+void GameUIHome::OpenPhone()
+{
+  if (GameUIPhone* phone = PanelLookup::Find<GameUIPhone>("home", "phone")) {
+    phone->RefreshData();
+  }
+}
 
-void GameUIHome::OpenOutBag() { PlannedScreens::OpenOutBag(); }
+void GameUIHome::OpenOutBag()
+{
+  if (GameUIBag* bag = PanelLookup::Find<GameUIBag>("home", "bag")) {
+    bag->OpenOutBag();
+  }
+}
 
 void GameUIHome::OpenPicture()
 {
-  PlannedScreens::PictureButtonOpen();
+  if (GameUIPicture* album = PanelLookup::Find<GameUIPicture>("home", "album")) {
+    album->ButtonOpen();
+  }
   ButtonClose();
 }
 
 void GameUIHome::OpenTujian()
 {
-  PlannedScreens::TujianButtonOpen();
+  if (GameUITujian* book = PanelLookup::Find<GameUITujian>("home", "collection book")) {
+    book->ButtonOpen();
+  }
   ButtonClose();
 }
 
-void GameUIHome::OpenZawu() { SetActive(zawuObj, true); }
+void GameUIHome::OpenZawu() { Shown::Set(zawuObj, true); }
 
-void GameUIHome::CloseZawu() { SetActive(zawuObj, false); }
+void GameUIHome::CloseZawu() { Shown::Set(zawuObj, false); }
 
 void GameUIHome::OpenSetName()
 {
   if (engine::UILabel* label = lumoName.Get(); label != nullptr && NetData::playerData) {
     label->text = NetData::playerData->accountData->babyName;
   }
-  SetActive(setNameObj, true);
+  Shown::Set(setNameObj, true);
 }
 
-void GameUIHome::CloseSetObj() { SetActive(setNameObj, false); }
+void GameUIHome::CloseSetObj() { Shown::Set(setNameObj, false); }
 
 void GameUIHome::SureChangeName()
 {
@@ -167,30 +174,13 @@ void GameUIHome::SureChangeName()
   if (name.empty()) {
     return;
   }
-  NetWorkManager::Parameters fields = PlayerData::CommonParameters();
-  fields.emplace_back("name", name);
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
+  CityRequest::Send(NetPath::kRenameBaby, eventHandler::Bind(this, &GameUIHome::SureChangeNameBack), {{"name", name}});
   sentName_ = name;
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIHome::SureChangeNameBack));
-  network->SendHttp(NetData::basicUrl + NetPath::kRenameBaby, fields);
 }
 
 void GameUIHome::SureChangeNameBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &GameUIHome::SureChangeNameBack));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<std::string> body = HttpReply::Body(objs);
-  if (!body) {
-    return;
-  }
-  if (errorCodeJson::Parse(*body).errCode != 0) {
-    RefusalMessage::Show(*body);
+  if (!CityRequest::Accepted(objs, eventHandler::Bind(this, &GameUIHome::SureChangeNameBack))) {
     return;
   }
   if (GameUILogin::loginData) {
@@ -199,12 +189,12 @@ void GameUIHome::SureChangeNameBack(const EventArgs& objs)
   if (engine::UILabel* label = lumoName.Get()) {
     label->text = sentName_;
   }
-  SetActive(setNameObj, false);
+  Shown::Set(setNameObj, false);
 }
 
-void GameUIHome::OpenBagTip() { SetActive(bagTipObj, true); }
+void GameUIHome::OpenBagTip() { Shown::Set(bagTipObj, true); }
 
-void GameUIHome::CloseBagTip() { SetActive(bagTipObj, false); }
+void GameUIHome::CloseBagTip() { Shown::Set(bagTipObj, false); }
 
 const engine::MethodTable& GameUIHome::Methods() const
 {

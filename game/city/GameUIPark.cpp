@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIPark.h"
 
 #include <algorithm>
@@ -8,32 +9,25 @@
 #include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
+#include "game/city/CityRequest.h"
+#include "game/city/FBPanel.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIEmail.h"
 #include "game/city/GameUIHelp.h"
+#include "game/city/GameUIPhone.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/PlannedScreens.h"
-#include "game/city/RefusalMessage.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/SaveManager.h"
 #include "game/model/PlayerData.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/screens/GameYTools.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/dialogs/ShowMessage.h"
 
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
 
 MainCity* City() { return PanelLookup::Find<MainCity>("park", "main city"); }
 
@@ -106,7 +100,7 @@ void GameUIPark::ButtonOpen()
   RefreshDiamond();
   StopCoroutine("Decorate");
   StartCoroutine(Decorate(), "Decorate");
-  SetActive(setObj, false);
+  Shown::Set(setObj, false);
   LoadVolumes();
 }
 
@@ -168,38 +162,23 @@ void GameUIPark::LoadVolumes()
 
 void GameUIPark::SendFarm()
 {
-  NetWorkManager::Parameters fields = PlayerData::CommonParameters();
-  fields.emplace_back("farmIds", JoinIds(farmStr));
+  CityRequest::Send(NetPath::kFarmGetReward, eventHandler::Bind(this, &GameUIPark::ReseveFarm),
+                    {{"farmIds", JoinIds(farmStr)}});
   farmStr.clear();
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIPark::ReseveFarm));
-  network->SendHttp(NetData::basicUrl + NetPath::kFarmGetReward, fields);
 }
 
 void GameUIPark::ReseveFarm(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &GameUIPark::ReseveFarm));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<std::string> body = HttpReply::Body(objs);
-  if (!body) {
-    return;
-  }
-  const FarmDataJson reply = FarmDataJson::Parse(*body);
-  if (reply.errCode != 0) {
-    RefusalMessage::Show(*body);
+  const std::optional<FarmDataJson> reply =
+      CityRequest::Receive<FarmDataJson>(objs, eventHandler::Bind(this, &GameUIPark::ReseveFarm), "FarmDataJson");
+  if (!reply) {
     return;
   }
   if (!NetData::playerData) {
     Debuger::Log("park: a harvest reply after the log-out is dropped");
     return;
   }
-  for (const FarmData& change : reply.farm_change) {
+  for (const FarmData& change : reply->farm_change) {
     std::vector<FarmData>& clovers = NetData::playerData->mFarmDataList;
     FarmData* clover = CloverIn(clovers, change.id);
     if (clover == nullptr) {
@@ -214,7 +193,7 @@ void GameUIPark::ReseveFarm(const EventArgs& objs)
         tile->Init(*clover);
       }
     }
-    NetData::playerData->resNum[GameY::ResType::Diamond] = reply.now_diamond;
+    NetData::playerData->resNum[GameY::ResType::Diamond] = reply->now_diamond;
     RefreshDiamond();
   }
 }
@@ -263,7 +242,7 @@ void GameUIPark::InitSet()
     label->text = NetData::playerData->accountData->id;
   }
   LoadVolumes();
-  SetActive(setObj, true);
+  Shown::Set(setObj, true);
 }
 
 void GameUIPark::CloseSet()
@@ -274,7 +253,7 @@ void GameUIPark::CloseSet()
   if (const engine::UISlider* sound = slider2.Get()) {
     SaveManager::Save("music2", sound->Value());
   }
-  SetActive(setObj, false);
+  Shown::Set(setObj, false);
 }
 
 void GameUIPark::SliderChange1(float v)
@@ -320,11 +299,33 @@ void GameUIPark::OpenShop()
   }
 }
 
-void GameUIPark::OpenPhone() { PlannedScreens::PhoneRefreshData(); }
+void GameUIPark::OpenPhone()
+{
+  if (GameUIPhone* phone = PanelLookup::Find<GameUIPhone>("park", "phone")) {
+    phone->RefreshData();
+  }
+}
 
-void GameUIPark::OpenOutBag() { PlannedScreens::OpenBagIn(); }
+void GameUIPark::OpenOutBag()
+{
+  if (GameUIBag* bag = PanelLookup::Find<GameUIBag>("park", "bag")) {
+    bag->OpenBagIn();
+  }
+}
 
-void GameUIPark::OpenEmail() { PlannedScreens::EmailButtonOpen(); }
+void GameUIPark::OpenEmail()
+{
+  if (GameUIEmail* mail = PanelLookup::Find<GameUIEmail>("park", "mail")) {
+    mail->ButtonOpen();
+  }
+}
+
+void GameUIPark::OpenShare()
+{
+  if (FBPanel* share = PanelLookup::Find<FBPanel>("park", "share")) {
+    share->ButtonOpen();
+  }
+}
 
 const engine::MethodTable& GameUIPark::Methods() const
 {
@@ -343,6 +344,7 @@ const engine::MethodTable& GameUIPark::Methods() const
       {"OpenPhone", &GameUIPark::OpenPhone},
       {"OpenOutBag", &GameUIPark::OpenOutBag},
       {"OpenEmail", &GameUIPark::OpenEmail},
+      {"OpenShare", &GameUIPark::OpenShare},
   });
   return table;
 }

@@ -63,6 +63,7 @@ public:
   void OpenPhone();
   void OpenOutBag();
   void OpenEmail();
+  void OpenShare();
 
   const engine::MethodTable& Methods() const override;
 

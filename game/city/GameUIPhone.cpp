@@ -17,18 +17,16 @@
 #include "engine/ui/SpringPanel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPinchListener.h"
-#include "game/city/PlannedCity2.h"
+#include "game/city/CellList.h"
+#include "game/city/CityRequest.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
+#include "game/city/TravelChange.h"
 #include "game/content/XmlManager.h"
 #include "game/core/TimeManager.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
-#include "game/net/ReplyReader.h"
-#include "game/startup/login/GameUILogin.h"
-#include "game/ui/dialogs/ShowMessage.h"
 
 namespace {
 
@@ -75,11 +73,7 @@ void GameUIPhone::Bind(engine::Binder& binder)
   binder.Reference("map", map);
   binder.Reference("head", head);
   binder.Reference("diao", diao);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("myLineCell", cell);
-  if (!cell.empty()) {
-    myLineCell = cell.front();
-  }
+  binder.FirstTemplate("myLineCell", myLineCell);
   binder.Reference("myLineParent", myLineParent);
   binder.Reference("target", target);
 }
@@ -98,50 +92,28 @@ void GameUIPhone::RefreshData()
     base::Log::Error("phone: no player to ask the travel state for");
     return;
   }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIPhone::RefreshDataBack));
-  network->SendHttp(NetData::basicUrl + NetPath::kTravelUpdate, PlayerData::CommonParameters());
+  CityRequest::Send(NetPath::kTravelUpdate, eventHandler::Bind(this, &GameUIPhone::RefreshDataBack), {},
+                    CityRequest::Wait::None);
 }
 
 void GameUIPhone::RefreshDataBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &GameUIPhone::RefreshDataBack));
-  const std::optional<std::string> body = HttpReply::Body(objs);
-  if (!body) {
+  std::optional<LoginData> accepted = CityRequest::Receive<LoginData>(
+      objs, eventHandler::Bind(this, &GameUIPhone::RefreshDataBack), "LoginData", CityRequest::Wait::None);
+  if (!accepted) {
     return;
   }
-  // The refusal's text is not part of the state record: read the common part first.
-  const errorCodeJson result = ReplyReader::Read<errorCodeJson>(*body, "errorCodeJson");
-  if (result.errCode != 0) {
-    if (ShowMessage* message = ShowMessage::instance()) {
-      message->Show("", result.errMsg);
-    }
-    return;
-  }
-  LoginData reply = ReplyReader::Read<LoginData>(*body, "LoginData");
-  const std::string inTravel = reply.account->inTravel;
-  travel = inTravel == "1" ? reply.travel : std::nullopt;
-  if (inTravel == "1" && !reply.travel) {
+  const std::string inTravel = accepted->account->inTravel;
+  travel = inTravel == "1" ? accepted->travel : std::nullopt;
+  if (inTravel == "1" && !accepted->travel) {
     base::Log::Error("phone: the reply has the pet away but no travel record; it is shown at home");
   }
   InitBack();
   if (!NetData::playerData || inTravel == NetData::playerData->accountData->inTravel) {
     return;
   }
-  const std::string before = NetData::playerData->accountData->inTravel;
-  if (GameUILogin::loginData) {
-    reply.farm = GameUILogin::loginData->farm;
-  }
-  GameUILogin::loginData = std::make_shared<LoginData>(std::move(reply));
-  if (PlannedCity2::GameUIParkIShowRelogin()) {
-    return;
-  }
-  if (inTravel == "0" && before == "1") {
-    PlannedCity2::GameUIParkSetReLogin(1);
-  } else if (inTravel == "1" && before == "0") {
-    PlannedCity2::GameUIParkSetReLogin(2);
-  }
+  TravelChange::Take(std::make_shared<LoginData>(std::move(*accepted)), NetData::playerData->accountData->inTravel,
+                     "phone");
 }
 
 void GameUIPhone::InitBack()
@@ -160,8 +132,9 @@ void GameUIPhone::InitBack()
   StartCoroutine(GetNowPos(), "GetNowPos");
   SetMarkerScale(1);
   ScrollToPet();
-  mapTexture = kMapTexture;
-  PlannedCity2::ShowTexture(map.Get(), mapTexture);
+  if (engine::UITexture* picture = map.Get()) {
+    picture->texture = kMapTexture;
+  }
   ShowDialog();
 }
 
@@ -241,25 +214,13 @@ void GameUIPhone::SetStartEndPos()
 
 engine::UISprite* GameUIPhone::Segment(std::size_t i)
 {
-  if (i < myLineList.size() && myLineList[i]) {
-    return myLineList[i].Get();
-  }
   engine::GameObject* parent = myLineParent ? myLineParent.Get() : target.Get();
-  engine::GameObject* made = myLineCell != nullptr && parent != nullptr ? myLineCell->Instantiate(parent) : nullptr;
-  engine::UISprite* sprite = made != nullptr ? made->GetComponent<engine::UISprite>() : nullptr;
-  if (sprite == nullptr) {
-    engine::Destroy(made);
-    base::Log::Error("phone: no route segment template with a sprite; the route is not drawn");
+  if (parent == nullptr) {
+    base::Log::Error("phone: no place for the route's segments; the route is not drawn");
     return nullptr;
   }
-  made->transform().localScale = {1, 1, 1};
-  // A segment destroyed by DestroyMyLine is replaced where it stood.
-  if (i < myLineList.size()) {
-    myLineList[i] = sprite;
-  } else {
-    myLineList.emplace_back(sprite);
-  }
-  return sprite;
+  // A segment destroyed by DestroyMyLine is made again where it stood.
+  return CellList::At(myLineList, i, myLineCell.get(), *parent);
 }
 
 void GameUIPhone::ShowMyLine()
@@ -361,7 +322,9 @@ bool GameUIPhone::NowPosStep()
     PlaceLumo(nowPos);
     SetNowLine();
   } else if (!iGetEnd) {
-    PlannedCity2::MainCityRefrshAllData();
+    if (MainCity* city = PanelLookup::Find<MainCity>("phone", "main city")) {
+      city->RefrshAllData();
+    }
   }
   return true;
 }

@@ -34,7 +34,7 @@
 #include "engine/task/Task.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
-#include "engine/ui/UIWidget.h"
+#include "engine/ui/UITexture.h"
 #include "game/core/eventHandler.h"
 #include "game/model/LoginData.h"
 #include "game/model/Travel.h"
@@ -55,7 +55,7 @@ public:
 
   engine::Ref<engine::GameObject> lumo;
   engine::Ref<engine::GameObject> fangzi;
-  engine::Ref<engine::UIWidget> map;
+  engine::Ref<engine::UITexture> map;
   engine::Ref<engine::UISprite> head;
   engine::Ref<engine::UILabel> diao;
   engine::Vector3 nowPos;
@@ -75,8 +75,6 @@ public:
   float oldDis = 0;
   float newDis = 0;
   float scaler = 0;
-  // The picture shown in map.
-  std::string mapTexture;
 
   void Bind(engine::Binder& binder) override;
   void Awake() override;

@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIPicture.h"
 
 #include <algorithm>
@@ -6,26 +7,18 @@
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
-#include "game/city/PlannedCity2.h"
+#include "game/city/CellList.h"
+#include "game/city/CityRequest.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
 #include "game/content/XmlManager.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/dialogs/ShowMessage.h"
 
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
 
 bool RemoveFirst(std::vector<PostCard>& cards, int id)
 {
@@ -43,11 +36,7 @@ void GameUIPicture::Bind(engine::Binder& binder)
 {
   binder.Reference("scroll", scroll);
   binder.Reference("grid", grid);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("cellTemplate", cell);
-  if (!cell.empty()) {
-    cellTemplate = cell.front();
-  }
+  binder.FirstTemplate("cellTemplate", cellTemplate);
   binder.Reference("bigPicture", bigPicture);
   binder.Reference("photoLabel", photoLabel);
 }
@@ -61,7 +50,7 @@ void GameUIPicture::Awake()
 void GameUIPicture::ButtonOpen()
 {
   RootShow(true);
-  SetShown(bigPicture, false);
+  Shown::Set(bigPicture, false);
   Refresh();
 }
 
@@ -92,31 +81,18 @@ void GameUIPicture::Refresh()
   if (const std::vector<PostCard>* list = PhotoList()) {
     cards = *list;
   }
+  engine::GameObject& parent = grid ? grid->gameObject() : gameObject();
   std::size_t shown = 0;
   for (const PostCard& card : cards) {
-    if (shown == cellList.size()) {
-      engine::GameObject* parent = grid ? &grid->gameObject() : &gameObject();
-      engine::GameObject* made = cellTemplate != nullptr ? cellTemplate->Instantiate(parent) : nullptr;
-      PictureCell* cell = made != nullptr ? made->GetComponent<PictureCell>() : nullptr;
-      if (cell == nullptr) {
-        base::Log::Error("album: no cell template with a PictureCell; " + std::to_string(cards.size() - shown) +
-                         " cards are not shown");
-        break;
-      }
-      made->transform().localScale = {1, 1, 1};
-      made->transform().localPosition = {0, 0, 0};
-      cellList.emplace_back(cell);
+    PictureCell* cell = CellList::At(cellList, shown, cellTemplate.get(), parent);
+    if (cell == nullptr) {
+      break;
     }
-    PictureCell* cell = cellList[shown].Get();
     cell->Init(card);
     cell->gameObject().SetActive(true);
     ++shown;
   }
-  for (std::size_t i = shown; i < cellList.size(); ++i) {
-    if (PictureCell* cell = cellList[i].Get()) {
-      cell->gameObject().SetActive(false);
-    }
-  }
+  CellList::HideFrom(cellList, shown);
   if (engine::UIGrid* layout = grid.Get()) {
     layout->Reposition();
   }
@@ -126,7 +102,7 @@ void GameUIPicture::ClickPic(const PostCard& card)
 {
   nowCardId = card.id;
   if (!bigPhoto && bigPicture) {
-    const auto view = PlannedCity2::MainCityPhotoView();
+    const auto view = MainCity::PhotoViewTemplate();
     engine::GameObject* made = view != nullptr ? view->Instantiate(bigPicture.Get()) : nullptr;
     bigPhoto = made != nullptr ? made->GetComponent<PhotoView>() : nullptr;
     if (made != nullptr) {
@@ -142,14 +118,16 @@ void GameUIPicture::ClickPic(const PostCard& card)
   } else {
     base::Log::Error("album: no photo view for the enlarged card " + std::to_string(card.id));
   }
-  SetShown(bigPicture, true);
+  Shown::Set(bigPicture, true);
 }
 
-void GameUIPicture::CloseBigPic() { SetShown(bigPicture, false); }
+void GameUIPicture::CloseBigPic() { Shown::Set(bigPicture, false); }
 
 void GameUIPicture::ClosePic()
 {
-  PlannedCity2::MainCityOpenHome();
+  if (MainCity* city = PanelLookup::Find<MainCity>("album", "main city")) {
+    city->OpenHome();
+  }
   ButtonClose();
 }
 
@@ -173,31 +151,13 @@ void GameUIPicture::SureDelPhoto()
     base::Log::Error("album: no player to delete a card for");
     return;
   }
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUIPicture::DelPhotoBack));
-  NetWorkManager::Parameters form = PlayerData::CommonParameters();
-  form.emplace_back("id", std::to_string(nowCardId));
-  network->SendHttp(NetData::basicUrl + NetPath::kRemovePostCard, form);
+  CityRequest::Send(NetPath::kRemovePostCard, eventHandler::Bind(this, &GameUIPicture::DelPhotoBack),
+                    {{"id", std::to_string(nowCardId)}});
 }
 
 void GameUIPicture::DelPhotoBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &GameUIPicture::DelPhotoBack));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<errorCodeJson> reply = HttpReply::Read<errorCodeJson>(objs, "errorCodeJson");
-  if (!reply) {
-    return;
-  }
-  if (reply->errCode != 0) {
-    if (ShowMessage* message = ShowMessage::instance()) {
-      message->Show("", reply->errMsg);
-    }
+  if (!CityRequest::Accepted(objs, eventHandler::Bind(this, &GameUIPicture::DelPhotoBack))) {
     return;
   }
   if (!RemoveCard(nowCardId)) {

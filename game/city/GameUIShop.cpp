@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/GameUIShop.h"
 
 #include "base/DecimalText.h"
@@ -6,7 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UICenterOnChild.h"
 #include "game/city/CityRequest.h"
-#include "game/city/PlannedCity.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
 #include "game/city/ShopItemCell.h"
 #include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
@@ -14,27 +16,12 @@
 #include "game/screens/GameYTools.h"
 #include "game/ui/dialogs/ShowMessage.h"
 
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
-
-}  // namespace
-
 void GameUIShop::Bind(engine::Binder& binder)
 {
   binder.Reference("rewardObj", rewardObj);
   binder.Reference("zuanshiLabel", zuanshiLabel);
   binder.Reference("grid", grid);
-  std::vector<std::shared_ptr<const engine::Template>> page;
-  binder.Templates("pageCell", page);
-  if (!page.empty()) {
-    pageCell = page.front();
-  }
+  binder.FirstTemplate("pageCell", pageCell);
   binder.Reference("buttonLeft", buttonLeft);
   binder.Reference("buttonRight", buttonRight);
   binder.Reference("selectItemDesLabel", selectItemDesLabel);
@@ -49,7 +36,7 @@ void GameUIShop::Awake()
 void GameUIShop::ButtonOpen()
 {
   RootShow(true);
-  SetActive(rewardObj, false);
+  Shown::Set(rewardObj, false);
   if (engine::UICenterOnChild* centring = Centring()) {
     centring->onCenter = [self = engine::Ref<GameUIShop>(this)](engine::GameObject& page) {
       if (GameUIShop* shop = self.Get()) {
@@ -105,8 +92,8 @@ void GameUIShop::Refresh()
   const std::size_t pages = (count + kCellsPerPage - 1) / kCellsPerPage;
   if (pages == 0) {
     // Nothing to page through, and no page will be centred to say so.
-    SetActive(buttonLeft, false);
-    SetActive(buttonRight, false);
+    Shown::Set(buttonLeft, false);
+    Shown::Set(buttonRight, false);
   }
   for (std::size_t p = 0; p < pages; ++p) {
     engine::GameObject* page = pageCell->Instantiate(&layout->gameObject());
@@ -142,8 +129,8 @@ void GameUIShop::RefreshLeftRight(engine::GameObject& page)
     base::Log::Error("shop: centred object " + page.Name() + " is not a page");
     return;
   }
-  SetActive(buttonLeft, *p != 0);
-  SetActive(buttonRight, static_cast<int>(pages_.size()) != *p + 1);
+  Shown::Set(buttonLeft, *p != 0);
+  Shown::Set(buttonRight, static_cast<int>(pages_.size()) != *p + 1);
 }
 
 std::optional<int> GameUIShop::CenteredPage() const
@@ -262,10 +249,22 @@ void GameUIShop::RefreshDiamonds()
   }
 }
 
-void GameUIShop::OpenHome() { PlannedCity::OpenHome(); }
-void GameUIShop::OpenPark() { PlannedCity::OpenPark(); }
-void GameUIShop::OpenReward() { SetActive(rewardObj, true); }
-void GameUIShop::CloseReward() { SetActive(rewardObj, false); }
+void GameUIShop::OpenHome()
+{
+  if (MainCity* city = PanelLookup::Find<MainCity>("shop", "main city")) {
+    city->OpenHome();
+  }
+}
+
+void GameUIShop::OpenPark()
+{
+  if (MainCity* city = PanelLookup::Find<MainCity>("shop", "main city")) {
+    city->OpenPark();
+  }
+}
+
+void GameUIShop::OpenReward() { Shown::Set(rewardObj, true); }
+void GameUIShop::CloseReward() { Shown::Set(rewardObj, false); }
 
 const engine::MethodTable& GameUIShop::Methods() const
 {

@@ -5,7 +5,8 @@
 #include "engine/core/Binder.h"
 #include "game/city/CellList.h"
 #include "game/city/CityRequest.h"
-#include "game/city/PlannedCity.h"
+#include "game/city/MainCity.h"
+#include "game/city/PanelLookup.h"
 #include "game/model/PlayerData.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
@@ -14,11 +15,7 @@ void GameUITujian::Bind(engine::Binder& binder)
 {
   binder.Reference("scroll", scroll);
   binder.Reference("grid", grid);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("cellTemplate", cell);
-  if (!cell.empty()) {
-    cellTemplate = cell.front();
-  }
+  binder.FirstTemplate("cellTemplate", cellTemplate);
 }
 
 void GameUITujian::Awake()
@@ -54,7 +51,9 @@ void GameUITujian::ButtonOpen()
 
 void GameUITujian::CloseTujian()
 {
-  PlannedCity::OpenHome();
+  if (MainCity* city = PanelLookup::Find<MainCity>("collection book", "main city")) {
+    city->OpenHome();
+  }
   ButtonClose();
 }
 

@@ -3,39 +3,51 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/core/Binder.h"
 #include "engine/core/MethodTable.h"
-#include "engine/io/Resources.h"
 #include "engine/task/Wait.h"
+#include "game/city/CityRequest.h"
+#include "game/city/FBPanel.h"
+#include "game/city/GameUIBag.h"
 #include "game/city/GameUIHelp.h"
 #include "game/city/GameUIHome.h"
 #include "game/city/GameUIPark.h"
+#include "game/city/GameUIPhone.h"
+#include "game/city/GameUIShop.h"
 #include "game/city/PanelLookup.h"
-#include "game/city/PlannedScreens.h"
-#include "game/city/RefusalMessage.h"
+#include "game/city/ShowTipsPanel.h"
+#include "game/city/TravelChange.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameControl.h"
 #include "game/core/SaveManager.h"
 #include "game/model/LoginData.h"
 #include "game/model/PlayerData.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 #include "game/net/NetWorkManager.h"
 #include "game/startup/SDKManager.h"
-#include "game/startup/login/GameUILogin.h"
+
+void MainCity::Bind(engine::Binder& binder)
+{
+  binder.FirstTemplate("photoView", photoView);
+}
 
 void MainCity::Awake()
 {
   SetInstance(this);
-  // The album's photo view comes with the album; until then the package has no template.
-  if (engine::Resources::Locate(kPhotoViewTemplate, {".json"})) {
-    photoView = engine::Resources::LoadTemplate(kPhotoViewTemplate);
-  } else {
-    Debuger::Log(std::string("main city: no photo view template ") + kPhotoViewTemplate);
+  if (photoView == nullptr) {
+    Debuger::LogError("main city: its template names no photo view; the album draws no postcards");
   }
   gameObject().SetActive(false);
+}
+
+std::shared_ptr<const engine::Template> MainCity::PhotoViewTemplate()
+{
+  const MainCity* city = PanelLookup::Find<MainCity>("photo view", "main city");
+  return city != nullptr ? city->photoView : nullptr;
 }
 
 void MainCity::ButtonOpen()
@@ -48,7 +60,14 @@ void MainCity::ButtonOpen()
     SaveManager::Save("music1", 1.0f);
     SaveManager::Save("music2", 1.0f);
   }
-  PlannedScreens::ShowTipsPanelShow();
+  // A reload opens the city twice: at once, on a model the tables have not completed yet
+  // (no items, the pet away whatever the account says), and again once they are loaded.
+  // The tips consume what they tell, so only the complete model may be told of.
+  if (NetData::playerData && NetData::playerData->tablesApplied) {
+    if (ShowTipsPanel* tips = PanelLookup::Find<ShowTipsPanel>("main city", "start-up tips")) {
+      tips->Show();
+    }
+  }
   OpenPark();
   RestartRefresh(kRefreshSeconds);
   if (!SaveManager::ContainInt("teach")) {
@@ -80,21 +99,32 @@ void MainCity::OpenPark()
 void MainCity::OpenShop()
 {
   CloseFunctionPanel();
-  PlannedScreens::ShopButtonOpen();
+  if (GameUIShop* shop = PanelLookup::Find<GameUIShop>("main city", "shop")) {
+    shop->ButtonOpen();
+  }
 }
 
-void MainCity::OpenBag() { PlannedScreens::OpenBagIn(); }
+void MainCity::OpenBag()
+{
+  if (GameUIBag* bag = PanelLookup::Find<GameUIBag>("main city", "bag")) {
+    bag->OpenBagIn();
+  }
+}
 
 void MainCity::CloseFunctionPanel()
 {
-  PlannedScreens::FBPanelButtonClose();
+  if (FBPanel* share = PanelLookup::Find<FBPanel>("main city", "share")) {
+    share->ButtonClose();
+  }
   if (GameUIHome* home = PanelLookup::Find<GameUIHome>("main city", "home")) {
     home->ButtonClose();
   }
   if (GameUIPark* park = PanelLookup::Find<GameUIPark>("main city", "park")) {
     park->ButtonClose();
   }
-  PlannedScreens::ShopButtonClose();
+  if (GameUIShop* shop = PanelLookup::Find<GameUIShop>("main city", "shop")) {
+    shop->ButtonClose();
+  }
 }
 
 void MainCity::BackLogin()
@@ -136,28 +166,27 @@ void MainCity::RestartRefresh(float firstWait)
 engine::Task MainCity::RefreshData(float firstWait)
 {
   co_await engine::WaitSeconds(firstWait);
-  // The fields first: without a player they throw, and no handler is left registered.
-  const NetWorkManager::Parameters fields = PlayerData::CommonParameters();
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &MainCity::RefreshDataBack));
-  network->SendHttp(NetData::basicUrl + NetPath::kTravelUpdate, fields);
+  // Without a player this throws, and no handler is left registered.
+  CityRequest::Send(NetPath::kTravelUpdate, eventHandler::Bind(this, &MainCity::RefreshDataBack), {},
+                    CityRequest::Wait::None);
 }
 
 void MainCity::RefreshDataBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &MainCity::RefreshDataBack));
-  const std::optional<std::string> body = HttpReply::Body(objs);
-  if (!body) {
-    return;  // no reply: the poll ends silently
-  }
-  auto reply = std::make_shared<LoginData>(LoginData::Parse(*body));
-  if (reply->errCode != 0) {
-    RefusalMessage::Show(*body);
+  // No reply, or a refusal: the poll ends.
+  std::optional<LoginData> accepted = CityRequest::Receive<LoginData>(
+      objs, eventHandler::Bind(this, &MainCity::RefreshDataBack), "LoginData", CityRequest::Wait::None);
+  if (!accepted) {
     return;
   }
-  const std::string& replyState = reply->account->inTravel;
-  PlannedScreens::PhoneTravel(replyState == "1" ? reply->travel : std::nullopt);
+  auto reply = std::make_shared<LoginData>(std::move(*accepted));
+  const std::string replyState = reply->account->inTravel;
+  if (GameUIPhone* phone = PanelLookup::Find<GameUIPhone>("main city", "phone")) {
+    phone->travel = replyState == "1" ? reply->travel : std::nullopt;
+    if (phone->IsShow()) {
+      phone->SetStartEndPos();
+    }
+  }
   if (!NetData::playerData) {
     Debuger::Log("main city: a travel reply after the log-out is dropped");
     return;
@@ -167,25 +196,8 @@ void MainCity::RefreshDataBack(const EventArgs& objs)
     RestartRefresh(kRefreshSeconds);
     return;
   }
-  TakeNewLoginData(std::move(reply));
-  GameUIPark* park = PanelLookup::Find<GameUIPark>("main city", "park");
-  if (park == nullptr || park->iShowRelogin) {
-    return;
-  }
-  if (replyState == "0" && modelState == "1") {
-    park->SetReLogin(GameUIPark::kReLoginCameHome);
-  } else if (replyState == "1" && modelState == "0") {
-    park->SetReLogin(GameUIPark::kReLoginLeft);
-  }
-}
-
-void MainCity::TakeNewLoginData(std::shared_ptr<LoginData> reply)
-{
-  if (const std::shared_ptr<LoginData>& kept = GameUILogin::loginData) {
-    reply->farm = kept->farm;
-    reply->diamondAdd = kept->diamondAdd;
-  }
-  GameUILogin::loginData = std::move(reply);
+  // The polling ends here; the reload the park's message leads to opens the city again.
+  TravelChange::Take(std::move(reply), modelState, "main city");
 }
 
 const engine::MethodTable& MainCity::Methods() const

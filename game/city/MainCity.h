@@ -2,9 +2,10 @@
 // The root panel after the login (object "MainCity"): switches the function screens (home,
 // park, shop), starts the music and the start-up tips, shows the help on a device's first
 // entry, and polls the pet's travel state: one "/TravelUpdate.php?" after 60 s (0.1 s after a
-// pause or RefrshAllData), again after each unchanged reply; a missing reply, a refusal or a
-// change of state ends the polling, and a change replaces the login snapshot and asks the park
-// for the relogin message. The reply is bound to this panel object; one that does not read
+// pause or RefrshAllData), again after each unchanged reply; each accepted reply's travel record
+// goes to the phone (redrawn when shown); a missing reply, a refusal or a change of state ends
+// the polling, and a change replaces the login snapshot and asks the park for the relogin
+// message. The reply is bound to this panel object; one that does not read
 // fails in the handler (the dispatcher absorbs it). Main thread only.
 #include <memory>
 
@@ -16,17 +17,21 @@
 
 class MainCity : public UIBase<MainCity> {
 public:
-  static constexpr const char* kPhotoViewTemplate = "layouts/PhotoView";
   static constexpr const char* kMusic = "bgm01";
   static constexpr float kRefreshSeconds = 60.0f;
   static constexpr float kRefreshSoonSeconds = 0.1f;
 
-  // The photo view's template, cloned by the album; none while the package lacks it.
+  // The photo view's template (the template's "photoView"), cloned by the album's cells and
+  // its enlarged view; none (logged) when the template names none.
   std::shared_ptr<const engine::Template> photoView;
   // Set on log-out; nothing reads it.
   bool iLoginAgain = false;
 
+  void Bind(engine::Binder& binder) override;
   void Awake() override;
+
+  // The main city's photo view template; none (logged) without a main city or a template.
+  static std::shared_ptr<const engine::Template> PhotoViewTemplate();
 
   void ButtonOpen() override;
   void ButtonClose() override { RootShow(false); }
@@ -50,7 +55,4 @@ private:
   // Stops the panel's tasks and starts one poll after `firstWait` engine seconds.
   void RestartRefresh(float firstWait);
   engine::Task RefreshData(float firstWait);
-  // The travel state changed: the reply becomes the snapshot, keeping the old snapshot's
-  // clovers and diamondAdd.
-  static void TakeNewLoginData(std::shared_ptr<LoginData> reply);
 };

@@ -3,7 +3,6 @@
 #include "base/DecimalText.h"
 #include "base/Log.h"
 #include "engine/core/Binder.h"
-#include "game/city/PlannedCity2.h"
 #include "game/content/XmlManager.h"
 #include "game/core/GameData.h"
 
@@ -41,9 +40,8 @@ void PhotoView::Init(int id)
 {
   const content::DataRow* row = XmlManager::GetRow(XmlManager::XmlType::PostcardTemplate, id);
   const std::optional<std::string_view> picture = row != nullptr ? row->Find("mappic") : std::nullopt;
-  bgTexture = picture ? std::string(GameData::PhotoPath) + std::string(*picture) : std::string();
-  if (!bgTexture.empty()) {
-    PlannedCity2::ShowTexture(bg.Get(), bgTexture);
+  if (engine::UITexture* background = bg.Get()) {
+    background->texture = picture ? std::string(GameData::PhotoPath) + std::string(*picture) : std::string();
   }
   for (int k = 1; k <= kStickers; ++k) {
     if (engine::UISprite* sprite = Sticker(k)) {

@@ -11,21 +11,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UISprite.h"
-#include "engine/ui/UIWidget.h"
+#include "engine/ui/UITexture.h"
 
 class PhotoView : public engine::Component {
 public:
   static constexpr const char* kEmptySticker = "kong";
   static constexpr int kStickers = 5;
 
-  engine::Ref<engine::UIWidget> bg;
+  engine::Ref<engine::UITexture> bg;
   engine::Ref<engine::UISprite> sp1;
   engine::Ref<engine::UISprite> sp2;
   engine::Ref<engine::UISprite> sp3;
   engine::Ref<engine::UISprite> sp4;
   engine::Ref<engine::UISprite> sp5;
-  // The picture shown in bg ("Texture/" + the row's "mappic"); empty without one.
-  std::string bgTexture;
 
   void Bind(engine::Binder& binder) override;
 

@@ -6,13 +6,13 @@
 #include "engine/core/MethodTable.h"
 #include "engine/core/Template.h"
 #include "game/city/GameUIPicture.h"
-#include "game/city/PlannedCity2.h"
+#include "game/city/MainCity.h"
 
 void PictureCell::Init(const PostCard& shown)
 {
   card = shown;
   if (!photo) {
-    const auto view = PlannedCity2::MainCityPhotoView();
+    const auto view = MainCity::PhotoViewTemplate();
     engine::GameObject* made = view != nullptr ? view->Instantiate(&gameObject()) : nullptr;
     photo = made != nullptr ? made->GetComponent<PhotoView>() : nullptr;
     if (!photo) {

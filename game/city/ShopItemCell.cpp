@@ -17,6 +17,9 @@ void ShopItemCell::Bind(engine::Binder& binder)
 void ShopItemCell::Init(const ItemData& d)
 {
   itemData = d;
+  if (engine::UITexture* background = bg.Get()) {
+    background->texture = d.shopBg.empty() ? std::string() : kBackgroundFolder + d.shopBg;
+  }
   if (engine::UISprite* icon = iconSprite.Get()) {
     icon->spriteName = d.icon;
     icon->MakePixelPerfect();

@@ -1,3 +1,4 @@
+#include "game/city/Shown.h"
 #include "game/city/ShowTipsPanel.h"
 
 #include <algorithm>
@@ -8,27 +9,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodTable.h"
 #include "engine/ui/UISprite.h"
+#include "game/city/CellList.h"
+#include "game/city/CityRequest.h"
 #include "game/city/GameUIPicture.h"
-#include "game/city/PlannedCity2.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
-#include "game/net/ConnectPanel.h"
-#include "game/net/HttpReply.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
-#include "game/net/NetWorkManager.h"
 #include "game/screens/GameYTools.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/dialogs/ShowMessage.h"
 
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool value)
-{
-  if (engine::GameObject* target = object.Get()) {
-    target->SetActive(value);
-  }
-}
 
 // Marks the card of this id read in a card list.
 void MarkRead(std::vector<PostCard>& cards, int id)
@@ -49,11 +40,7 @@ void ShowTipsPanel::Bind(engine::Binder& binder)
   binder.Reference("tipsTex", tipsTex);
   binder.Reference("tipsLabel", tipsLabel);
   binder.Reference("rewardObj", rewardObj);
-  std::vector<std::shared_ptr<const engine::Template>> cell;
-  binder.Templates("rewardCell", cell);
-  if (!cell.empty()) {
-    rewardCell = cell.front();
-  }
+  binder.FirstTemplate("rewardCell", rewardCell);
   binder.Reference("grid", grid);
   binder.Reference("photoObj", photoObj);
   binder.Reference("photoLabel", photoLabel);
@@ -97,10 +84,10 @@ void ShowTipsPanel::Show()
 
 void ShowTipsPanel::HideParts()
 {
-  SetShown(tipsObj, false);
-  SetShown(rewardObj, false);
-  SetShown(photoObj, false);
-  SetShown(moneyObj, false);
+  Shown::Set(tipsObj, false);
+  Shown::Set(rewardObj, false);
+  Shown::Set(photoObj, false);
+  Shown::Set(moneyObj, false);
 }
 
 void ShowTipsPanel::ShowText(const std::string& text, const char* picture)
@@ -108,9 +95,10 @@ void ShowTipsPanel::ShowText(const std::string& text, const char* picture)
   if (engine::UILabel* label = tipsLabel.Get()) {
     label->text = text;
   }
-  tipsTexture = picture;
-  PlannedCity2::ShowTexture(tipsTex.Get(), tipsTexture);
-  SetShown(tipsObj, true);
+  if (engine::UITexture* texture = tipsTex.Get()) {
+    texture->texture = picture;
+  }
+  Shown::Set(tipsObj, true);
 }
 
 void ShowTipsPanel::ShowTips()
@@ -140,7 +128,7 @@ void ShowTipsPanel::ShowTips()
       label->text = std::to_string(login->diamondAdd);
     }
     login->diamondAdd = 0;
-    SetShown(moneyObj, true);
+    Shown::Set(moneyObj, true);
   } else if (!postCardTip.empty()) {
     ShowText(postCardTip, kCardPicture);
     postCardTip.clear();
@@ -151,33 +139,13 @@ void ShowTipsPanel::ShowTips()
   }
 }
 
-engine::GameObject* ShowTipsPanel::RewardRow(std::size_t i)
-{
-  if (i < rewardCellList.size() && rewardCellList[i]) {
-    return rewardCellList[i].Get();
-  }
-  engine::GameObject* parent = grid ? &grid->gameObject() : &gameObject();
-  engine::GameObject* made = rewardCell != nullptr ? rewardCell->Instantiate(parent) : nullptr;
-  if (made == nullptr) {
-    base::Log::Error("start-up tips: no gift row template; the gifts are not shown");
-    return nullptr;
-  }
-  made->transform().localPosition = {0, 0, 0};
-  made->transform().localScale = {1, 1, 1};
-  if (i < rewardCellList.size()) {
-    rewardCellList[i] = made;
-  } else {
-    rewardCellList.emplace_back(made);
-  }
-  return made;
-}
-
 void ShowTipsPanel::ShowReward()
 {
-  SetShown(rewardObj, true);
+  Shown::Set(rewardObj, true);
+  engine::GameObject& parent = grid ? grid->gameObject() : gameObject();
   std::size_t shown = 0;
   for (const ItemData& item : itemList) {
-    engine::GameObject* row = RewardRow(shown);
+    engine::GameObject* row = CellList::At(rewardCellList, shown, rewardCell.get(), parent);
     if (row == nullptr) {
       break;
     }
@@ -211,9 +179,7 @@ void ShowTipsPanel::ShowReward()
       }
     }
   }
-  for (std::size_t i = shown; i < rewardCellList.size(); ++i) {
-    SetShown(rewardCellList[i], false);
-  }
+  CellList::HideFrom(rewardCellList, shown);
   if (engine::UIGrid* layout = grid.Get()) {
     layout->Reposition();
   }
@@ -226,7 +192,7 @@ void ShowTipsPanel::ShowPhoto()
     base::Log::Warning("start-up tips: no unread card left to show");
     return;
   }
-  SetShown(photoObj, true);
+  Shown::Set(photoObj, true);
   nowCard = postCardList.front();
   postCardList.erase(postCardList.begin());
   if (engine::UILabel* label = photoLabel.Get()) {
@@ -267,31 +233,13 @@ void ShowTipsPanel::SureDelPhoto()
     base::Log::Error("start-up tips: no card shown to delete");
     return;
   }
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack));
-  NetWorkManager::Parameters form = PlayerData::CommonParameters();
-  form.emplace_back("id", std::to_string(nowCard->id));
-  network->SendHttp(NetData::basicUrl + NetPath::kRemovePostCard, form);
+  CityRequest::Send(NetPath::kRemovePostCard, eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack),
+                    {{"id", std::to_string(nowCard->id)}});
 }
 
 void ShowTipsPanel::DelPhotoBack(const EventArgs& objs)
 {
-  NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
-                                          eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack));
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonClose();
-  }
-  const std::optional<errorCodeJson> reply = HttpReply::Read<errorCodeJson>(objs, "errorCodeJson");
-  if (!reply) {
-    return;
-  }
-  if (reply->errCode != 0) {
-    if (ShowMessage* message = ShowMessage::instance()) {
-      message->Show("", reply->errMsg);
-    }
+  if (!CityRequest::Accepted(objs, eventHandler::Bind(this, &ShowTipsPanel::DelPhotoBack))) {
     return;
   }
   if (nowCard) {

@@ -15,7 +15,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIWidget.h"
+#include "engine/ui/UITexture.h"
 #include "game/city/PhotoView.h"
 #include "game/core/eventHandler.h"
 #include "game/model/ItemData.h"
@@ -33,7 +33,7 @@ public:
   static constexpr const char* kCardPicture = "Sprite/label_04";
 
   engine::Ref<engine::GameObject> tipsObj;
-  engine::Ref<engine::UIWidget> tipsTex;
+  engine::Ref<engine::UITexture> tipsTex;
   engine::Ref<engine::UILabel> tipsLabel;
   engine::Ref<engine::GameObject> rewardObj;
   std::shared_ptr<const engine::Template> rewardCell;
@@ -49,8 +49,6 @@ public:
   std::string postCardTip;
   engine::Ref<engine::UILabel> moneyLabel;
   engine::Ref<engine::GameObject> moneyObj;
-  // The picture of the text tip shown last.
-  std::string tipsTexture;
 
   void Bind(engine::Binder& binder) override;
   void Awake() override;
@@ -69,6 +67,4 @@ public:
 private:
   void ShowText(const std::string& text, const char* picture);
   void HideParts();
-  // The gift row i, reused or made; nullptr (logged) without a row template.
-  engine::GameObject* RewardRow(std::size_t i);
 };

@@ -102,6 +102,7 @@ void PlayerData::InitAfterTable(const LoginData& reply)
   mTechanList = std::move(techan);
   mZhenpinList = std::move(zhenpin);
   lumoState = state;
+  tablesApplied = true;
 }
 
 void PlayerData::GetLumoNowPos()

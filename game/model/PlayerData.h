@@ -50,6 +50,9 @@ public:
   std::vector<int> mZhenpinList;
   std::shared_ptr<std::vector<PostCard>> mPhotoList = std::make_shared<std::vector<PostCard>>();
   LumoState lumoState = LumoState::none;
+  // InitAfterTable has completed this model: until then its items are empty and the pet's
+  // state is none whatever the account says.
+  bool tablesApplied = false;
 
   // A model of an accepted login reply: shares its account, copies its farm, then Init.
   static std::shared_ptr<PlayerData> FromLogin(const LoginData& reply);

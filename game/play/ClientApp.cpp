@@ -68,6 +68,7 @@ ClientApp::ClientApp(ClientOptions options) : options_(std::move(options))
     frontEnd_ = std::make_unique<TextFrontEnd>(*engine_, stdout);
     if (options_.script) {
       frontEnd_->AddScriptLines(ReadLines(*options_.script));
+      frontEnd_->EndOfInput();
     } else {
       frontEnd_->FollowStandardInput();
     }
@@ -94,6 +95,7 @@ ClientApp::~ClientApp()
   window_.reset();
   engine_.reset();
   base::Log::SetFile({});
+  base::Log::SetStandardError(true);
 }
 
 void ClientApp::InstallServices()
@@ -101,6 +103,9 @@ void ClientApp::InstallServices()
   auto folders = std::make_unique<engine::Folders>(options_.assets, options_.data, options_.data / "cache");
   folders->EnsureWritable();
   base::Log::SetFile(options_.data / "client.log");
+  // The terminal shows what the player sees; the log goes to client.log, and to the terminal
+  // as well only when asked for (--verbose, or the SDK's debug switch).
+  base::Log::SetStandardError(options_.verbose);
 
   auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Load(options_.assets / "settings.json"));
   for (const std::string& assignment : options_.settings) {
@@ -114,7 +119,13 @@ void ClientApp::InstallServices()
     settings->Override("sdk.baseUrlPage", *options_.server + "/GetSdkBaseUrl.php");
   }
 
-  engine::DeviceInfo::SetCurrent(engine::DeviceInfo::Detect(options_.data));
+  if (settings->GetBool(SDKManager::kDebugSetting, false)) {
+    base::Log::SetStandardError(true);
+  }
+
+  engine::DeviceInfo device = engine::DeviceInfo::Detect(options_.data);
+  device.ApplySettings(*settings);
+  engine::DeviceInfo::SetCurrent(std::move(device));
   engine::AnalyticsClient::SetCurrent(std::make_unique<engine::AnalyticsClient>(options_.data / "analytics.jsonl"));
   engine::bridge::DesktopPlugin::Install(*settings, *folders);
   engine::Services::SetPreferences(std::make_unique<engine::PreferenceStore>(options_.data / "prefs.sqlite"));
@@ -144,6 +155,12 @@ void ClientApp::RegisterScenes()
 
 int ClientApp::Run()
 {
+  // Without it the loop would run on a blank screen for ever.
+  if (!engine::Resources::Locate("scenes/Start", {".json"})) {
+    throw std::runtime_error("the assets folder " + options_.assets.string() +
+                             " has no start scene (Resources/scenes/Start.json): give --assets a packaged "
+                             "assets folder, such as build/assets or the content's packaged/ folder");
+  }
   engine_->Scenes().LoadScene("Start", engine::LoadSceneMode::Single);
   engine_->Scenes().ProcessLoads();
   engine_->Run(options_.frames);

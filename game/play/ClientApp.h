@@ -2,9 +2,12 @@
 // The client process: installs the platform services (settings, folders, preferences,
 // analytics, device facts, native plugin), loads the start scene and runs the frame
 // loop until the player quits, the frame limit is reached, a signal arrives or a script
-// says so. Tests use it in-process with a virtual clock. With a window (options.window) the
-// window's back button is the SDK's exit (Back): it closes the top layer of the account
-// window while one is open; a window that cannot be opened throws EngineError.
+// says so (or ends). The log goes to DATA/client.log, and to standard error only with
+// `verbose` or the SDK's debug switch on (SDKManager::kDebugSetting). Run throws
+// std::runtime_error when the assets folder has no start scene. Tests use it in-process with
+// a virtual clock. With a window (options.window) the window's back button is the SDK's exit
+// (Back): it closes the top layer of the account window while one is open; a window that
+// cannot be opened throws EngineError.
 #include <memory>
 
 #include "engine/core/Engine.h"

@@ -17,5 +17,6 @@ struct ClientOptions {
   bool window = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::uint64_t> frames;
+  bool verbose = false;  // the log on standard error too (it always goes to DATA/client.log)
   bool virtualClock = false;  // tests: frames advance a virtual clock instead of waiting
 };

@@ -61,6 +61,7 @@
 #include "game/startup/login/GameUILogin.h"
 #include "game/startup/login/LoginSceneUI.h"
 #include "game/ui/dialogs/GameUIDontClick.h"
+#include "game/ui/dialogs/HeadTipsPanel.h"
 #include "game/ui/dialogs/ShowMessage.h"
 
 void RegisterGameComponents()
@@ -76,6 +77,7 @@ void RegisterGameComponents()
   registry.Register<ScreenFade>("ScreenFade");
   registry.Register<GameUIDontClick>("GameUIDontClick");
   registry.Register<ShowMessage>("ShowMessage");
+  registry.Register<HeadTipsPanel>("HeadTipsPanel");
   registry.Register<GameUIMessageBox>("GameUIMessageBox");
   registry.Register<One_YesNoBox>("One_YesNoBox");
   registry.Register<ConnectPanel>("ConnectPanel");

@@ -4,9 +4,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "base/DecimalText.h"
 #include "engine/canvas/Canvas.h"
@@ -25,6 +27,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/LiveText.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIRoot.h"
 #include "game/ui/framework/UIManager.h"
@@ -63,7 +66,7 @@ bool TakesTaps(const engine::GameObject& object)
     return false;
   }
   for (const auto& component : object.Components()) {
-    const auto* receiver = dynamic_cast<const engine::TouchReceiver*>(component.get());
+    const auto* receiver = engine::TouchReceiver::Listening(*component);
     if (receiver == nullptr || !component->isActiveAndEnabled() || !receiver->AcceptsTouches()) {
       continue;
     }
@@ -107,10 +110,35 @@ TextFrontEnd::TextFrontEnd(engine::Engine& engine, std::FILE* out) : engine_(eng
   }
 }
 
+std::string TextFrontEnd::HelpText()
+{
+  return "Commands of the text front end (a script or standard input, one a line):\n"
+         "  tap PATH                 touch a widget's centre, as a finger would\n"
+         "  drag PATH PATH...        press on the first widget, move over the others, let go on the last\n"
+         "  pinch PATH FACTOR        two fingers on a widget, spread to FACTOR times as far apart\n"
+         "  type PATH TEXT           give a text input its text\n"
+         "  show PATH                print what a panel or window shows now\n"
+         "  call CLASS.METHOD [ARG]  run an operation of a component\n"
+         "  wait SECONDS             let time pass\n"
+         "  frames N                 let N frames run\n"
+         "  until PANEL [SECONDS]    wait until a panel is shown (30 s; exit status 3 if not)\n"
+         "  pause | resume           send the game to the background and bring it back\n"
+         "  cpu                      frames run so far and the CPU time spent\n"
+         "  shot FILE                with a window: save the next frame it shows as a PNG\n"
+         "  help                     this list\n"
+         "  quit                     end the run (so does the end of the input)\n"
+         "A PATH is a bare object name (guestBtn) or a path under the UI root (LoginPanel/Login/LUN).\n"
+         "Lines starting with # are comments.";
+}
+
 void TextFrontEnd::AddScriptLines(const std::vector<std::string>& lines)
 {
   commands_.insert(commands_.end(), lines.begin(), lines.end());
 }
+
+void TextFrontEnd::FollowInput(int descriptor) { input_ = descriptor; }
+
+void TextFrontEnd::FollowStandardInput() { FollowInput(STDIN_FILENO); }
 
 void TextFrontEnd::Print(const std::string& line)
 {
@@ -121,8 +149,9 @@ void TextFrontEnd::Print(const std::string& line)
 void TextFrontEnd::AfterFrame()
 {
   PrintPanelsIfChanged();
-  if (followStdin_) {
-    ReadStandardInput();
+  PrintAnnouncements();
+  if (input_ >= 0) {
+    ReadInput();
   }
   while (!commands_.empty() && !exitCode_) {
     if (wait_.kind != Wait::Kind::None) {
@@ -136,10 +165,24 @@ void TextFrontEnd::AfterFrame()
     const bool done = Run(commands_.front());
     // A command may open or close panels; say so before the next one runs.
     PrintPanelsIfChanged();
+    PrintAnnouncements();
     if (!done) {
       return;
     }
     commands_.pop_front();
+  }
+  if (commands_.empty() && inputEnded_ && !exitCode_) {
+    engine_.Quit();
+  }
+}
+
+void TextFrontEnd::PrintAnnouncements()
+{
+  for (engine::LiveText* live : engine::LiveText::All()) {
+    if (std::optional<std::string> text = live->TakeAnnouncement()) {
+      std::replace(text->begin(), text->end(), '\n', ' ');
+      Print((live->channel.empty() ? std::string("text") : live->channel) + ": " + *text);
+    }
   }
 }
 
@@ -184,17 +227,21 @@ void TextFrontEnd::PrintPanelsIfChanged()
   lastPanels_ = std::move(shown);
 }
 
-void TextFrontEnd::ReadStandardInput()
+void TextFrontEnd::ReadInput()
 {
-  while (stdinOpen_) {
-    pollfd descriptor{STDIN_FILENO, POLLIN, 0};
+  while (!inputEnded_) {
+    pollfd descriptor{input_, POLLIN, 0};
     if (poll(&descriptor, 1, 0) <= 0 || (descriptor.revents & (POLLIN | POLLHUP)) == 0) {
       return;
     }
     char buffer[4096];
-    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    const ssize_t got = read(input_, buffer, sizeof buffer);
     if (got <= 0) {
-      stdinOpen_ = false;  // the end of input does not end the run
+      // A last line without its line feed is a command too.
+      if (!stdinBuffer_.empty()) {
+        commands_.push_back(std::exchange(stdinBuffer_, {}));
+      }
+      EndOfInput();
       return;
     }
     stdinBuffer_.append(buffer, static_cast<std::size_t>(got));
@@ -267,6 +314,13 @@ bool TextFrontEnd::Run(const std::string& line)
     PrintCpu();
     return true;
   }
+  if (command == "help") {
+    std::istringstream lines(HelpText());
+    for (std::string text; std::getline(lines, text);) {
+      Print(text);
+    }
+    return true;
+  }
   if (command == "pause" || command == "resume") {
     engine_.SetPaused(command == "pause");
     return true;
@@ -317,7 +371,7 @@ bool TextFrontEnd::Run(const std::string& line)
   } else if (command == "call") {
     Call(head, tail.empty() ? std::nullopt : std::optional<std::string>(tail));
   } else {
-    Print("unknown command: " + command);
+    Print("unknown command: " + command + " (help lists the commands)");
   }
   return true;
 }

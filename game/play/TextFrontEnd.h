@@ -1,12 +1,16 @@
 #pragma once
 // The terminal front end of the client. After every frame in which the set of shown
 // registered panels and canvas windows changes it prints "panels: NAME, NAME" (a canvas
-// window as "Root/Layer", e.g. "QuorAccountManager/Window"). It runs commands, one a
-// line, from a script or from standard input:
+// window as "Root/Layer", e.g. "QuorAccountManager/Window"), and each text the player must
+// not miss (engine::LiveText: tips, messages, questions) as "CHANNEL: TEXT" when it is shown
+// anew. It runs commands, one a line, from a script or from standard input (HelpText lists
+// them; `help` prints the list):
 //   tap PATH | drag PATH PATH... | pinch PATH FACTOR | type PATH TEXT (PATHs without blanks) |
 //   wait SECONDS | frames N | show PATH | call CLASS.METHOD [ARG] | until PANEL [SECONDS] |
-//   pause | resume | cpu | quit |
+//   pause | resume | cpu | help | quit |
 //   shot FILE (with a window: the next frame it shows, saved as a PNG)
+// The end of the input (the last line of a script, the end of a pipe, Ctrl-D) ends the run
+// once the command that runs then is done, as `quit` would.
 // A PATH is '/'-separated under the UI root, or a bare object name (the first active
 // object of that name). A '/' path the UI root does not hold is looked up under the first
 // active object named by its first part, since canvas windows are roots of their own. An
@@ -55,9 +59,16 @@ public:
 
   TextFrontEnd(engine::Engine& engine, std::FILE* out);
 
+  // The commands every front end knows, one a line with what each does.
+  static std::string HelpText();
+
   void AddScriptLines(const std::vector<std::string>& lines);
-  // Standard input feeds commands too (read without blocking); its end does not end the run.
-  void FollowStandardInput() { followStdin_ = true; }
+  // No command comes after those given: the run ends once they are done.
+  void EndOfInput() { inputEnded_ = true; }
+  // Commands come from this descriptor too (read without blocking); its end is the end of
+  // the input.
+  void FollowInput(int descriptor);
+  void FollowStandardInput();
   // Called once per frame by the loop.
   void AfterFrame();
   std::optional<int> ExitCode() const { return exitCode_; }
@@ -78,8 +89,9 @@ private:
   static std::optional<Wait> ReadWait(const std::string& command, const std::string& first,
                                       std::istream& rest, const engine::FrameTime& frame);
   void PrintPanelsIfChanged();
+  void PrintAnnouncements();
   std::vector<std::string> ShownWindowNames() const;
-  void ReadStandardInput();
+  void ReadInput();
   bool WaitIsOver();
   engine::GameObject* Resolve(const std::string& path) const;
   void Print(const std::string& line);
@@ -108,7 +120,7 @@ private:
   std::optional<std::vector<std::string>> lastPanels_;
   std::uint64_t panelsVersion_ = 0;
   Wait wait_;
-  bool followStdin_ = false;
-  bool stdinOpen_ = true;
+  int input_ = -1;
+  bool inputEnded_ = false;
   std::optional<int> exitCode_;
 };

@@ -12,13 +12,18 @@
 #include "game/startup/LogoPanel.h"
 #include "game/startup/MainCityLink.h"
 #include "game/startup/SDKManager.h"
+#include "game/startup/ServerNotice.h"
 #include "game/startup/VersionManager.h"
 #include "game/ui/framework/UIManager.h"
 
 void GameStartUp::Install()
 {
   GameControl::startSteps = {
-      .init = [] { VersionManager::instance()->Init(); },
+      .init =
+          [] {
+            ServerNotice::instance();
+            VersionManager::instance()->Init();
+          },
       .afterInit = [] { SDKManager::instance()->AskType(); },
       .leaveScene =
           [](const std::string& scene) {

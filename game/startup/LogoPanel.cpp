@@ -52,6 +52,7 @@ void LogoPanel::ResetRequests()
 void LogoPanel::Bind(engine::Binder& binder)
 {
   binder.Reference("progressLabel", progressLabel);
+  binder.Reference("noticeLabel", noticeLabel);
   binder.Reference("offerTitle", offerTitle);
   binder.Reference("offerDesc", offerDesc);
   binder.Reference("offerHint", offerHint);
@@ -125,6 +126,8 @@ void LogoPanel::SetPrograss(float now, float max)
   nowf = now / 1024;
   maxf = max == 0 ? 1 : max / 1024;
 }
+
+void LogoPanel::SetNotice(const std::string& text) { SetText(noticeLabel, text); }
 
 void LogoPanel::PresentOffer(const Offer& offer)
 {

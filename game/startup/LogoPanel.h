@@ -28,6 +28,8 @@ public:
   float maxf = 0;
 
   engine::Ref<engine::UILabel> progressLabel;
+  // A line under the progress that stays while it matters (the servers cannot be reached).
+  engine::Ref<engine::UILabel> noticeLabel;
   engine::Ref<engine::UILabel> offerTitle;
   engine::Ref<engine::UILabel> offerDesc;
   engine::Ref<engine::UILabel> offerHint;
@@ -52,6 +54,8 @@ public:
   void ShowVersion(bool /*show*/) {}
   // Byte counts; shown in KiB.
   void SetPrograss(float now, float max);
+  // The notice line; empty clears it.
+  void SetNotice(const std::string& text);
   // Opens the package update page through the SDK and tells the player what comes next.
   void GoUpdate();
   void QuitUpdate();

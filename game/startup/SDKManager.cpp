@@ -9,6 +9,8 @@
 #include "base/DecimalText.h"
 #include "base/Log.h"
 #include "engine/analytics/AnalyticsClient.h"
+#include "engine/core/BuildSettings.h"
+#include "engine/core/Services.h"
 #include "engine/device/DeviceInfo.h"
 #include "game/content/DownloadData.h"
 #include "game/content/XmlManager.h"
@@ -70,7 +72,10 @@ QuorSDK::SdkBridge& Bridge() { return *QuorSDK::SdkBridge::Instance(); }
 void SDKManager::Init()
 {
   const Config& config = Config::Instance();
-  Bridge().Init(this, config.isTest(), static_cast<QuorSDK::SDKLanguageEnum>(config.language()), this);
+  const bool debug = engine::Services::Installed()
+                         ? engine::Services::Settings().GetBool(kDebugSetting, config.isTest())
+                         : config.isTest();
+  Bridge().Init(this, debug, static_cast<QuorSDK::SDKLanguageEnum>(config.language()), this);
 }
 
 void SDKManager::SetType(const std::string& type)
@@ -96,15 +101,10 @@ void SDKManager::Exit() { Bridge().Exit(); }
 void SDKManager::LoginSuccess(const std::string& token)
 {
   base::Log::AddSecret(token);
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, GameUILogin::LoginReceiveHandler());
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
-  network->SendHttp(NetData::basicUrl + NetPath::kValidToken,
-                    {{"accessToken", token},
-                     {"device", engine::DeviceInfo::Current().uniqueIdentifier},
-                     {"check", std::string(DownloadData::PlatformName()) + kCheckSuffix}});
+  GameUILogin::SendLogin(NetData::basicUrl + NetPath::kValidToken,
+                         {{"accessToken", token},
+                          {"device", engine::DeviceInfo::Current().uniqueIdentifier},
+                          {"check", std::string(DownloadData::PlatformName()) + kCheckSuffix}});
   saveInfo = token;
   Debuger::Log("LoginSuccess:" + std::string(base::Log::kMask));
 }
@@ -235,11 +235,6 @@ void SDKManager::OnLoginCallBack(const std::string& info)
   }
   const QuorSDK::QuorSDKData& data = QuorSDK::QuorSDKData::Instance();
   base::Log::AddSecret(data.quorSdkSession);
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, GameUILogin::LoginReceiveHandler());
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
   QuorSDK::QuorHttpRequest::Fields fields = {
       {"platType", std::to_string(QuorSDK::SdkBridge::GetSDKChanel())},
       {"platId", MemberText(*reply, "tAccountId")},
@@ -250,7 +245,7 @@ void SDKManager::OnLoginCallBack(const std::string& info)
       {"session", data.quorSdkSession},
   };
   QuorSDK::QuorHttpRequest::AddCommonInfo(fields);
-  network->SendHttp(NetData::basicUrl + NetPath::kLoginPhp, fields);
+  GameUILogin::SendLogin(NetData::basicUrl + NetPath::kLoginPhp, fields);
   saveInfo = info;
   Debuger::Log("LoginSuccess:" + base::Log::Mask(info));
   engine::AnalyticsClient::Current().OnEvent("sdkloginsuccess");

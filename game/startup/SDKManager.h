@@ -36,6 +36,10 @@ public:
   using ExtraParams = std::vector<std::pair<std::string, std::string>>;
 
   static constexpr std::chrono::seconds kAnalyticsUploadInterval{30};
+  // The SDK's debug switch as a build setting (true/false): when set it, not the configuration's
+  // "isTest", is the SDK's debug flag; the client process shows its log on the terminal when it
+  // is true.
+  static constexpr const char* kDebugSetting = "sdk.debug";
   // The platform suffix the game server expects after the platform name ("Android_12").
   static constexpr const char* kCheckSuffix = "_12";
 

@@ -393,10 +393,13 @@ nlohmann::json GameService::StateReply(std::int64_t playerId, const std::string&
                          {"thisEndTime", leg.endTime}};
     }
   }
-  if (player->seenTravel != player->inTravel) {
+  // The client keeps a login reply, and a reply that tells it the pet left or came home, as its
+  // snapshot of the state: the news such a reply carries have reached the player.
+  const bool changed = player->seenTravel != player->inTravel;
+  if (changed) {
     store_.SetSeenTravel(playerId, player->inTravel);
   }
-  if (login) {
+  if (login || changed) {
     store_.MarkNewsSeen(playerId);
   }
   return reply;

@@ -156,6 +156,10 @@ int HttpServer::Bind()
       options_.maxConnections = static_cast<std::size_t>(usable);
     }
   }
+  // A port past 65535 would wrap (70000 listens on 4464) while the server hands out 70000.
+  if (options_.port < 0 || options_.port > 65535) {
+    throw std::invalid_argument("port " + std::to_string(options_.port) + " is not between 1 and 65535");
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(options_.port));

@@ -124,16 +124,26 @@ TEST_F(CreateNewVersionTest, MissingPublishedFileStopsWithoutWritingLists)
   EXPECT_FALSE(std::filesystem::exists(Folder(kNew) / "Update"));
 }
 
-TEST_F(CreateNewVersionTest, MissingBaseListIsReportedAndEverythingCountsAsNew)
+TEST_F(CreateNewVersionTest, BaseThatWasNeverPublishedStopsBeforeAnythingIsWritten)
 {
+  // Without the base's list every bundle would count as new, and the version would be offered
+  // to every client of the base.
   std::filesystem::remove(Folder(kBase) / "Version");
-  PublishNew();
-
-  EXPECT_TRUE(log_.Contains("Version 文件不存在："));
-  // Only the package list is left to compare with: the base bundle is copied again.
-  const content::VersionList update = List(Folder(kNew) / "Update");
-  ASSERT_EQ(update.Size(), 1u);
-  EXPECT_EQ(update.Entries()[0].name, "base_big");
+  for (const bool throughTheButton : {true, false}) {
+    SCOPED_TRACE(throughTheButton ? "newVersionBtn" : "CreateNewVersion");
+    try {
+      if (throughTheButton) {
+        view_.newVersionBtn.Press();
+      } else {
+        view_.CreateNewVersion();
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (const PublishError& error) {
+      EXPECT_NE(std::string(error.what()).find("never published"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(view_.tipsPanel.active) << "refused before asking";
+    EXPECT_FALSE(std::filesystem::exists(Folder(kNew)));
+  }
 }
 
 TEST_F(CreateNewVersionTest, ListNamesThatLeaveTheShareAreRefused)

@@ -77,10 +77,16 @@ TEST_F(PublishFrontEndTest, FailuresAndErrorLinesGiveTheirExitStatus)
   EXPECT_NE(err_.str().find("build folder"), std::string::npos) << err_.str();
 
   Bundle("a", "a");
+  // A new version on a base that was never laid out is refused before anything is written.
+  EXPECT_EQ(Run(Request(PublishRequest::Command::New), true), PublishFrontEnd::kFailed);
+  EXPECT_NE(err_.str().find("never published"), std::string::npos) << err_.str();
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_FALSE(std::filesystem::exists(Folder(kNew)));
+
   Run(Request(PublishRequest::Command::Base), true);
   std::filesystem::remove(Package(kBase) / "a.assetpk");
-  std::filesystem::remove(Folder(kBase) / "Version");
-  // The package copy is gone and so is the base list: the bundle is copied as changed, and
+  std::filesystem::remove(Package(kBase) / "Version");
+  // The package copy is gone and so is the package list: the bundle is copied as changed, and
   // the missing list was reported as an error line.
   EXPECT_EQ(Run(Request(PublishRequest::Command::New), true), PublishFrontEnd::kFinishedWithErrors);
 }

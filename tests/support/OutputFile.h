@@ -15,7 +15,11 @@ public:
 
   std::FILE* Get() const { return file_; }
   // Where the next print lands.
-  long Mark() const { return std::ftell(file_); }
+  long Mark() const
+  {
+    std::fflush(file_);
+    return std::ftell(file_);
+  }
 
   // What was printed from `mark` on.
   std::string Since(long mark) const

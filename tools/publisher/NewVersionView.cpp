@@ -118,6 +118,19 @@ void NewVersionView::CheckBuildFolder() const
   }
 }
 
+void NewVersionView::CheckBasePublished() const
+{
+  // Without the base's list every built bundle would count as new and the version, offered to
+  // every client of the base, would name files that no client ever needed again.
+  const std::int32_t base = BaseVersionNumber();
+  const fs::path list = Paths().VersionFolder(base) / SharePaths::kVersionList;
+  if (!Exists(list)) {
+    throw PublishError("the base version " + baseInput.text + " (" + std::to_string(base) +
+                       ") was never published: " + list.string() +
+                       " is missing; lay the base version out first (lumo-publish base)");
+  }
+}
+
 void NewVersionView::CreateBase()
 {
   const fs::path baseFolder = Paths().VersionFolder(BaseVersionNumber());
@@ -135,6 +148,7 @@ void NewVersionView::NewVersion()
   const SharePaths paths = Paths();
   NewVersionNumber();
   CheckBuildFolder();
+  CheckBasePublished();
   ShowTips(" 基础版本： " + baseInput.text + "\n最新版本：" + newInput.text + "\n平台：" +
                std::string(PlatformName(PlatformFromIndex(platDropDown.value))),
            [this] { CreateNewVersion(); });
@@ -335,6 +349,7 @@ void NewVersionView::CreateNewVersion()
   const std::int32_t base = BaseVersionNumber();
   const std::int32_t next = NewVersionNumber();
   const fs::path newFolder = paths.VersionFolder(next);
+  CheckBasePublished();
 
   packageHashDic_.Clear();
   baseHashDic_.Clear();

@@ -68,7 +68,8 @@ public:
 
   // Buttons. Both check the inputs and the build folder first and throw PublishError on bad ones.
   // CreateBase asks before overwriting an existing base folder, else runs CreateBaseVersion now;
-  // NewVersion always asks.
+  // NewVersion always asks, once it has checked that the base version was published (its
+  // "Version" list is there; CreateNewVersion checks that too).
   void CreateBase();
   void NewVersion();
 
@@ -109,6 +110,7 @@ public:
 private:
   void WriteError(const std::string& text);
   void CheckBuildFolder() const;
+  void CheckBasePublished() const;
   void CopyBundle(const std::filesystem::path& fromFolder, std::string_view name,
                   const std::filesystem::path& toFolder) const;
   // Steps 2.2 to 2.6 of a new version for one built bundle; false when the version must stop.

@@ -10,6 +10,7 @@
 #include "base/AsciiCase.h"
 #include "content_formats/VersionNumber.h"
 #include "tools/publisher/AtomicFile.h"
+#include "tools/publisher/ColourMarkup.h"
 #include "tools/publisher/NewVersionView.h"
 #include "tools/publisher/PublishError.h"
 #include "tools/publisher/ShareVerifier.h"
@@ -94,7 +95,8 @@ int RunHistory(const PublishRequest& request, std::ostream& out)
   view.installedVersion = content::VersionNumber::Parse(request.installedVersion);
   view.GetNowInfo(static_cast<int>(request.platform));
   view.GetNewInfo();
-  out << "history: " << view.LoadP().string() << "\n" << view.Info.text << "\nrecorded files:\n"
+  out << "history: " << view.LoadP().string() << "\n" << ColourMarkup::ForTerminal(view.Info.text, request.colours)
+      << "\nrecorded files:\n"
       << view.nowText.text << "new or changed files:\n" << view.newText.text << "\n";
   if (!request.save) {
     return PublishFrontEnd::kDone;

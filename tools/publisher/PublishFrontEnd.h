@@ -23,6 +23,7 @@ struct PublishRequest {
   bool yes = false;   // confirm without asking
   bool save = false;  // history: save the changes found
   std::string installedVersion = "1.9.0";  // history: the version new files are recorded with
+  bool colours = false;  // the screens' colour tags as terminal colours (else stripped)
   std::filesystem::path signKey;    // base and new: the secret key file; empty: lists unsigned
   std::filesystem::path keyFolder;  // keygen: where the key pair is written
   std::string version;              // verify: the published version text

@@ -33,6 +33,7 @@
 #include "game/sdk/core/SDKConfig.h"
 #include "game/sdk/core/SDKLog.h"
 #include "game/sdk/net/QuorHttpRequest.h"
+#include "game/sdk/net/QuorLoadingOverlay.h"
 #include "game/sdk/store/QuorSDKData.h"
 #include "game/sdk/text/QuorMutiLanguage.h"
 #include "game/sdk/text/SdkLanguage.h"
@@ -344,8 +345,11 @@ void SdkBridge::GetLoginURLCallBack(const std::string& info)
     QuorHttpRequest::QuorSDKInit(Bound(&SdkBridge::OnQuorSDKInitCallBack),
                                  Bound(&SdkBridge::OnQuorSDKInitError));
   } catch (const std::exception& failure) {
-    // A network error text, a page that is not the base-URL page: ask again later.
+    // A network error text, a page that is not the base-URL page: ask again later. The
+    // overlay stays up until then, rather than flickering with every try; the game tells the
+    // player why start-up waits.
     SDKLog::LogError(std::string("GetLoginURLCallBack failed: ") + failure.what());
+    QuorLoadingOverlay::Show();
     ScheduleLoginUrlRetry();
   }
 }

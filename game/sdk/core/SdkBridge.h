@@ -181,7 +181,7 @@ public:
   // The SDK server's login reply (from the account window or the channel confirmation).
   void OnQuorSDKLoginCallBack(const std::string& info);
 
-  // The timed retry of the base-URL request.
+  // The timed retry of the base-URL request; the loading overlay stays up until it is sent.
   void WaitGetLoginUrl();
 
   const engine::MethodTable& Methods() const override;

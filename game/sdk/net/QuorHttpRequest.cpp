@@ -96,7 +96,8 @@ void QuorHttpRequest::QuorSDKInit(Handler success, Handler error)
 }
 
 void QuorHttpRequest::QuorSDKLogin(int loginType, std::string account, const std::string& pwd,
-                                   const std::string& mail, const std::string& session, Handler success)
+                                   const std::string& mail, const std::string& session, Handler success,
+                                   Handler error)
 {
   Fields fields;
   if (loginType == kLoginFacebook) {
@@ -120,7 +121,7 @@ void QuorHttpRequest::QuorSDKLogin(int loginType, std::string account, const std
   }
   Add(fields, "tLoginType", std::to_string(loginType));
   AddCommonInfo(fields);
-  SendHttp(QuorSDKData::GetLoginURL(), fields, true, true, std::move(success), nullptr);
+  SendHttp(QuorSDKData::GetLoginURL(), fields, true, true, std::move(success), std::move(error));
 }
 
 void QuorHttpRequest::QuorSDKQuickLogin(Handler success, Handler error)
@@ -271,25 +272,21 @@ engine::Task QuorHttpRequest::RequestHttp(std::string url, Fields fields, bool i
   const std::string failure = request->Error();
   const std::string reply = failure.empty() ? request->Text() : failure;
   request.reset();
-  try {
-    if (failure.empty()) {
-      LearnReplySecrets(reply);
-      SDKLog::Log("sdk backMsg = " + reply);
-      if (success) {
-        success(reply);
-      }
-    } else {
-      base::Log::Error(base::Log::Mask("sdk request failed: " + failure + " url: " + url));
-      if (error) {
-        error(failure);
-      }
-    }
-  } catch (...) {
-    // A failing handler must not leave the overlay up over the window.
-    QuorLoadingOverlay::Hide();
-    throw;
-  }
+  // Before the handler: a handler that starts the next request, or keeps the window waiting
+  // (a login tried again), shows the overlay again.
   QuorLoadingOverlay::Hide();
+  if (failure.empty()) {
+    LearnReplySecrets(reply);
+    SDKLog::Log("sdk backMsg = " + reply);
+    if (success) {
+      success(reply);
+    }
+  } else {
+    base::Log::Error(base::Log::Mask("sdk request failed: " + failure + " url: " + url));
+    if (error) {
+      error(failure);
+    }
+  }
 }
 
 std::string QuorHttpRequest::GetTimeStamp() { return GetTimeStamp(std::chrono::system_clock::now()); }

@@ -4,8 +4,8 @@
 // returns at once; a task on the component hands the reply text to the success handler,
 // or the transfer's error text to the error handler. Handlers may be empty. There is no
 // time-out or retry here: retrying is the caller's. The pages the account window waits
-// for show QuorLoadingOverlay while they run; every request hides it when it ends (after
-// its handler, also when the handler throws).
+// for show QuorLoadingOverlay while they run; every request hides it when it ends, before
+// its handler runs (so a handler may show it again).
 //
 // Ownership: the component lives on the object "SdkBridge" (made on first use and kept
 // across scene loads); its tasks end when that object goes, and their handlers never run.
@@ -48,7 +48,8 @@ public:
   // becomes the account (std::invalid_argument, nothing sent, when it has none).
   // Empty pwd, mail and session are left out.
   static void QuorSDKLogin(int loginType, std::string account, const std::string& pwd,
-                           const std::string& mail, const std::string& session, Handler success);
+                           const std::string& mail, const std::string& session, Handler success,
+                           Handler error = nullptr);
   static void QuorSDKQuickLogin(Handler success, Handler error);
   // `mail` is not sent; an empty fbids is left out.
   static void QuorSDKBind(const std::string& account, const std::string& pwd, const std::string& fbids,

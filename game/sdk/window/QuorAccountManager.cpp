@@ -13,6 +13,7 @@
 #include "engine/device/Screen.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Text.h"
+#include "engine/ui/LiveText.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
@@ -35,6 +36,14 @@
 namespace QuorSDK {
 
 namespace {
+
+// A tips line shows each tip anew, even one that repeats the last (a second wrong password).
+void AnnounceAgain(const engine::Text& label)
+{
+  if (auto* live = label.gameObject().GetComponent<engine::LiveText>()) {
+    live->Repeat();
+  }
+}
 
 using nlohmann::json;
 
@@ -213,6 +222,7 @@ const engine::MethodTable& QuorAccountManager::Methods() const
        {"OnCloseAccountListBtn", &M::OnCloseAccountListBtn},
        {"OnLoginBtn", &M::OnLoginBtn},
        {"GuestLoginBtn", &M::GuestLoginBtn},
+       {"RetryLogin", &M::RetryLogin},
        {"OnRegisterBtn", &M::OnRegisterBtn},
        {"OnBindBtn", &M::OnBindBtn},
        {"OnFbLoginBtn", &M::OnFbLoginBtn},
@@ -492,6 +502,7 @@ void QuorAccountManager::ShowTips(const std::string& text)
   }
   if (auto* label = errorTips.Get()) {
     label->text = text;
+    AnnounceAgain(*label);
   } else {
     SDKLog::LogError("QuorAccountManager: no errorTips for: " + text);
   }
@@ -505,6 +516,7 @@ void QuorAccountManager::ShowTipPayCallBack(const std::string& text)
   }
   if (auto* label = errorTipsPayCall.Get()) {
     label->text = text;
+    AnnounceAgain(*label);
   } else {
     SDKLog::LogError("QuorAccountManager: no errorTipsPayCall for: " + text);
   }
@@ -762,13 +774,48 @@ void QuorAccountManager::OnLoginBtn()
     ShowTips(QuorMutiLanguage::GetLang("Quor_AccountOrPwdEmptyTips"));
     return;
   }
+  retryLogin_ = [self = engine::Ref<QuorAccountManager>(this)] {
+    if (self) {
+      self->OnLoginBtn();
+    }
+  };
   QuorHttpRequest::QuorSDKLogin(QuorHttpRequest::kLoginAccount, account, pwd, "", "",
-                                Handler(&QuorAccountManager::OnLoginSuccess));
+                                Handler(&QuorAccountManager::OnLoginSuccess),
+                                Handler(&QuorAccountManager::OnLoginUnreached));
 }
 
 void QuorAccountManager::GuestLoginBtn()
 {
-  QuorHttpRequest::QuorSDKQuickLogin(Handler(&QuorAccountManager::OnLoginSuccess), nullptr);
+  retryLogin_ = [self = engine::Ref<QuorAccountManager>(this)] {
+    if (self) {
+      self->GuestLoginBtn();
+    }
+  };
+  QuorHttpRequest::QuorSDKQuickLogin(Handler(&QuorAccountManager::OnLoginSuccess),
+                                     Handler(&QuorAccountManager::OnLoginUnreached));
+}
+
+bool QuorAccountManager::AwaitsLogin() const { return IsRootShown() && state_ == UIState::Login; }
+
+void QuorAccountManager::OnLoginUnreached(const std::string& /*error*/)
+{
+  if (!retryLogin_ || !AwaitsLogin()) {
+    retryLogin_ = nullptr;
+    return;
+  }
+  // The overlay stays up between the tries: the window is still waiting for this login.
+  QuorLoadingOverlay::Show();
+  Invoke("RetryLogin", kLoginRetrySeconds);
+}
+
+void QuorAccountManager::RetryLogin()
+{
+  const std::function<void()> again = std::exchange(retryLogin_, nullptr);
+  if (!again || !AwaitsLogin()) {
+    QuorLoadingOverlay::Hide();
+    return;
+  }
+  again();
 }
 
 void QuorAccountManager::OnRegisterBtn()
@@ -828,6 +875,7 @@ void QuorAccountManager::SendLoginResult(const std::string& reply)
 
 void QuorAccountManager::OnLoginSuccess(const std::string& reply)
 {
+  retryLogin_ = nullptr;
   const auto parsed = AcceptedReply(reply, "OnLoginSuccess");
   if (!parsed) {
     return;

@@ -16,8 +16,10 @@
 //
 // Results: every login success writes the history and sends the message
 // OnQuorSDKLoginCallBack with the server's reply to the object "SdkBridge"; server refusals
-// show the reply's errMsg in the tips line and leave the page as it is; network failures
-// of the login requests show nothing (the overlay is hidden, the player may retry).
+// show the reply's errMsg in the tips line and leave the page as it is. A guest or account
+// login that cannot reach the server is sent again every kLoginRetrySeconds, with the
+// loading overlay up all the while, for as long as the window stays on its login page (the
+// game tells the player that the server cannot be reached); an answer ends the retries.
 // Main thread only.
 #include <functional>
 #include <optional>
@@ -53,6 +55,7 @@ public:
   static constexpr const char* kLoginReceiver = "SdkBridge";
   // What a locked password field shows (and what guest and Facebook entries store).
   static constexpr const char* kLockedPlaceholder = "0000";
+  static constexpr float kLoginRetrySeconds = 2;
 
   static QuorAccountManager* Instance();
   static QuorAccountManager* Existing();
@@ -145,6 +148,9 @@ public:
 
   // Reply handlers.
   void OnLoginSuccess(const std::string& reply);
+  // A login request that did not reach the server: tried again while the window waits for it.
+  void OnLoginUnreached(const std::string& error);
+  void RetryLogin();
   void OnRegisterSuccess(const std::string& reply);
   void OnFBLoginSuccess(const std::string& reply);
   void OnChangePwdCallBack(const std::string& reply);
@@ -168,6 +174,8 @@ public:
   std::string AccountText() const;
 
 private:
+  // Whether the window still waits for the login it sent: shown, on its login page.
+  bool AwaitsLogin() const;
   void LockPwd(bool locked, bool showChangePwdBtn);
   void SendLoginResult(const std::string& reply);
   const AccountInfo* FindHistoryByName(const std::string& name) const;
@@ -187,6 +195,8 @@ private:
   bool pwdLocked_ = false;
   std::string pwdPlaceholder_;
   static inline engine::Ref<QuorAccountManager> instance_;
+  // The login to send again while the server cannot be reached; empty once it answered.
+  std::function<void()> retryLogin_;
 };
 
 }  // namespace QuorSDK

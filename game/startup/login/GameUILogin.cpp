@@ -364,21 +364,45 @@ void GameUILogin::LoginAutoJudge(bool b)
   if (password.empty()) {
     return;  // the server would refuse it; the error line names the missing setting
   }
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, LoginReceiveHandler());
-  if (ConnectPanel* wait = ConnectPanel::instance()) {
-    wait->ButtonOpen();
-  }
   NetData::username = DeviceId();
   NetData::password = password;
   isVisitor = true;
-  network->SendHttp(NetData::basicUrl + NetPath::kLogin,
-                    {{"usr", NetData::username},
-                     {"pwd", password},
-                     {"visitor", "1"},
-                     {"device", DeviceId()},
-                     {"versionName", QuorSDK::SdkBridge::GetVersionName()},
-                     {"check", std::string(DownloadData::PlatformName()) + SDKManager::kCheckSuffix}});
+  SendLogin(NetData::basicUrl + NetPath::kLogin,
+            {{"usr", NetData::username},
+             {"pwd", password},
+             {"visitor", "1"},
+             {"device", DeviceId()},
+             {"versionName", QuorSDK::SdkBridge::GetVersionName()},
+             {"check", std::string(DownloadData::PlatformName()) + SDKManager::kCheckSuffix}});
+}
+
+void GameUILogin::SendLogin(const std::string& url, NetWorkManager::Parameters fields)
+{
+  GameUILogin* panel = instance();
+  if (panel == nullptr) {
+    throw std::logic_error("no login panel to receive the login reply");
+  }
+  panel->CancelInvoke("RetryLogin");
+  panel->pendingLogin_ = PendingLogin{url, std::move(fields)};
+  panel->SendPendingLogin();
+}
+
+void GameUILogin::SendPendingLogin()
+{
+  NetWorkManager* network = NetWorkManager::instance();
+  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, eventHandler::Bind(this, &GameUILogin::LoginReceive));
+  // Opened again for each try: its time-out counts from the try, not from the first one.
+  if (ConnectPanel* wait = ConnectPanel::instance()) {
+    wait->ButtonOpen();
+  }
+  network->SendHttp(pendingLogin_->url, pendingLogin_->fields);
+}
+
+void GameUILogin::RetryLogin()
+{
+  if (pendingLogin_) {
+    SendPendingLogin();
+  }
 }
 
 bool GameUILogin::IsLogin()
@@ -396,6 +420,12 @@ void GameUILogin::LoginReceive(const EventArgs& objs)
 {
   NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE,
                                           eventHandler::Bind(this, &GameUILogin::LoginReceive));
+  if (!HttpReply::Body(objs) && pendingLogin_) {
+    // The server was not reached: the same login again in a moment, the wait panel up meanwhile.
+    Invoke("RetryLogin", kLoginRetrySeconds);
+    return;
+  }
+  pendingLogin_.reset();
   if (ConnectPanel* wait = ConnectPanel::instance()) {
     wait->ButtonClose();
   }
@@ -523,6 +553,7 @@ const engine::MethodTable& GameUILogin::Methods() const
       {"ButtonVersion", &GameUILogin::ButtonVersion},
       {"OpenNotice", &GameUILogin::OpenNotice},
       {"SendPlayerInfo", &GameUILogin::SendPlayerInfo},
+      {"RetryLogin", &GameUILogin::RetryLogin},
   });
   return table;
 }

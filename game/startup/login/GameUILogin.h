@@ -11,6 +11,10 @@
 // still exists. isVisitor stays set once a visitor login was sent.
 // Reply handlers are bound to the panel object: a reply that arrives once the panel is
 // gone reaches nobody. Failures of the reply's contents are absorbed by the dispatcher.
+// A login request (SendLogin) that cannot reach the game server is sent again every
+// kLoginRetrySeconds with the wait panel up, until a reply comes or another login is sent; the
+// player is told meanwhile (ServerNotice). The request's fields, secrets among them, stay in
+// memory only, for as long as it is tried.
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +24,7 @@
 #include "engine/ui/UILabel.h"
 #include "game/core/eventHandler.h"
 #include "game/model/LoginData.h"
+#include "game/net/NetWorkManager.h"
 #include "game/ui/framework/UIBase.h"
 
 class GameUILogin : public UIBase<GameUILogin> {
@@ -28,6 +33,7 @@ public:
   static constexpr const char* kMainCameraName = "Main Camera";
   // The build setting of the password shared by every visitor account (a secret).
   static constexpr const char* kVisitorPasswordSetting = "game.visitorPassword";
+  static constexpr float kLoginRetrySeconds = 2;
   static constexpr float kLoginRepeatSeconds = 1.0f;
   static constexpr std::size_t kMinPassword = 6;
   static constexpr std::size_t kMaxPassword = 12;
@@ -91,6 +97,10 @@ public:
   // The handler to register for the login reply: LoginReceive of the live panel. Throws
   // std::logic_error when no login panel exists (the reply would reach nobody).
   static eventHandler LoginReceiveHandler();
+  // Opens the wait panel and sends a login request whose reply LoginReceive of the live panel
+  // handles (std::logic_error without a panel, nothing sent); tried again while unreached.
+  static void SendLogin(const std::string& url, NetWorkManager::Parameters fields);
+  void RetryLogin();
 
   // The head tip the register form's checks give, in their order; none when it may be sent.
   static std::optional<int> CheckRegister(const std::string& name, const std::string& password,
@@ -112,4 +122,12 @@ private:
   // resetPanels the panels of the main state open first (a reload).
   void EnterWithLoginData(bool resetPanels);
   void SetChildActive(const char* path, bool value);
+  void SendPendingLogin();
+
+  struct PendingLogin {
+    std::string url;
+    NetWorkManager::Parameters fields;
+  };
+  // The login request sent last, until its reply came.
+  std::optional<PendingLogin> pendingLogin_;
 };

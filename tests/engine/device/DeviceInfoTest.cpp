@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "base/Log.h"
+#include "base/LogCapture.h"
+#include "engine/core/BuildSettings.h"
 #include "support/TestSupport.h"
 
 namespace engine {
@@ -101,6 +103,38 @@ TEST(DeviceInfoTest, EnvironmentLanguageFollowsLocalePrecedence)
   environment.Set("LC_MESSAGES", nullptr);
   environment.Set("LANG", nullptr);
   EXPECT_EQ(DeviceInfo::LanguageFromEnvironment(), SystemLanguage::Unknown);
+}
+
+TEST(DeviceInfoTest, TheLanguageSettingWinsOverTheLocale)
+{
+  struct Case {
+    const char* setting;
+    SystemLanguage expected;
+  };
+  const Case cases[] = {
+      {nullptr, SystemLanguage::English},  // no setting: the locale's
+      {"zh_CN", SystemLanguage::ChineseSimplified},
+      {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+      {"ja", SystemLanguage::Japanese},
+      {"English", SystemLanguage::English},
+      {"chinesetraditional", SystemLanguage::ChineseTraditional},
+      {"Klingon", SystemLanguage::English},  // names no language: logged, the locale's stays
+      {"", SystemLanguage::English},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting != nullptr ? c.setting : "(none)");
+    base::LogCapture log;
+    BuildSettings settings;
+    if (c.setting != nullptr) {
+      settings.Override(DeviceInfo::kLanguageSetting, c.setting);
+    }
+    DeviceInfo info;
+    info.systemLanguage = SystemLanguage::English;
+    info.ApplySettings(settings);
+    EXPECT_EQ(info.systemLanguage, c.expected);
+    const bool named = c.setting != nullptr && std::string(c.setting) != "Klingon" && *c.setting != '\0';
+    EXPECT_EQ(log.Contains("names no language"), c.setting != nullptr && !named);
+  }
 }
 
 TEST(DeviceInfoTest, IdentifierFromTheMachineIdIsStablePerMachineAndFolder)

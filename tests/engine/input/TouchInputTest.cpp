@@ -10,6 +10,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIPinchListener.h"
+#include "engine/ui/UISprite.h"
 
 namespace {
 
@@ -250,6 +251,67 @@ TEST_F(TouchInputTest, WithABackEndThatDrawsNothingTheFrameLaysOutWhenTouchesWai
   engine.Touches().PointerUp(0, At('A'));
   Frames(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"B press", "B release", "B click", "update"}));
+}
+
+// A receiver that hides its own object when clicked (a close button), or one that only looks
+// like a receiver and wants no touches (a sound played on showing).
+struct Closer : engine::Component, engine::TouchReceiver {
+  std::vector<std::string>* journal = nullptr;
+  bool quiet = false;
+  bool HearsTouches() const override { return !quiet; }
+  void OnClick(const engine::Touch&) override
+  {
+    journal->push_back(gameObject().Name() + " closes");
+    gameObject().SetActive(false);
+  }
+};
+
+TEST_F(TouchInputTest, EveryReceiverOfTheClickedObjectHearsItEvenWhenAnEarlierOneHidesTheObject)
+{
+  engine::GameObject& a = *engine::GameObject::Find("A");
+  // The listener came first; a closer and a second listener after it.
+  a.AddComponent<Closer>()->journal = &journal;
+  auto* after = a.AddComponent<engine::UIEventListener>();
+  after->onClick = [this](const engine::Touch&) { journal.push_back("A heard after"); };
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('A'));
+  touches.PointerUp(0, At('A'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A release", "A click", "A closes", "A heard after"}));
+  EXPECT_FALSE(a.activeSelf());
+
+  // Switched off itself, a receiver hears nothing more of the touch it was collected for.
+  journal.clear();
+  a.SetActive(true);
+  a.GetComponent<Closer>()->SetEnabled(false);
+  touches.PointerDown(0, At('A'));
+  touches.PointerUp(0, At('A'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A press", "A release", "A click", "A heard after"}));
+}
+
+TEST_F(TouchInputTest, AReceiverThatWantsNoTouchesLetsThemThroughToTheWidgetsItCovers)
+{
+  // On the panel that holds A, B and C: were it a touch target, its box (the children's, as deep
+  // as its deepest child C) would take the taps on B.
+  engine::GameObject::Find("C")->GetComponent<engine::UISprite>()->depth = 5;
+  engine::GameObject& panel = *engine::GameObject::Find("Panel");
+  auto* quiet = panel.AddComponent<Closer>();
+  quiet->journal = &journal;
+  quiet->quiet = true;
+  engine::TouchInput& touches = engine.Touches();
+  touches.PointerDown(0, At('B'));
+  touches.PointerUp(0, At('B'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"B press", "B release", "B click"}));
+
+  // Hearing touches again, it takes them: the same tap lands on the panel.
+  journal.clear();
+  quiet->quiet = false;
+  touches.PointerDown(0, At('B'));
+  touches.PointerUp(0, At('B'));
+  Deliver();
+  EXPECT_EQ(journal, (std::vector<std::string>{"Panel closes"}));
 }
 
 }  // namespace

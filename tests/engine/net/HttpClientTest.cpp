@@ -158,4 +158,39 @@ TEST(HttpClientSettingsTest, RejectsNegativeLimits)
   EXPECT_THROW(HttpClient().Start(nullptr), engine::EngineError);
 }
 
+// Whether a finished transfer reached its server, per origin: any answer of the server counts
+// (an error status too), a refused connection or a gateway without its server does not, and
+// one answer ends a run of failures.
+TEST_F(HttpClientTest, TalliesPerOriginWhetherTheServerWasReached)
+{
+  struct Case {
+    std::string url;
+    bool reached;
+  };
+  const std::string refused = "http://127.0.0.1:1/nothing";
+  const Case cases[] = {
+      {Url("/status/404"), true}, {Url("/status/500"), true}, {Url("/status/502"), false},
+      {Url("/status/503"), false}, {Url("/status/504"), false}, {refused, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const int before = client_.Reachability().FailuresInARow(c.url);
+    const auto request = WebRequest::Get(c.url);
+    client_.Start(request);
+    ASSERT_TRUE(RunFramesUntil(client_, [&] { return request->IsDone(); }, c.url));
+    EXPECT_EQ(client_.Reachability().FailuresInARow(c.url), c.reached ? 0 : before + 1);
+  }
+  const auto worst = client_.Reachability().Worst();
+  ASSERT_TRUE(worst.has_value());
+  EXPECT_EQ(worst->origin, Url("")) << "three gateway failures in a row outweigh one refused connection";
+  EXPECT_EQ(worst->failures, 3);
+
+  const auto answered = WebRequest::Get(Url("/hello"));
+  client_.Start(answered);
+  ASSERT_TRUE(RunFramesUntil(client_, [&] { return answered->IsDone(); }, "an answer"));
+  EXPECT_EQ(client_.Reachability().FailuresInARow(Url("/")), 0);
+  ASSERT_TRUE(client_.Reachability().Worst().has_value());
+  EXPECT_EQ(client_.Reachability().Worst()->origin, engine::Reachability::OriginOf(refused));
+}
+
 }  // namespace

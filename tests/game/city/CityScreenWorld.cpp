@@ -1,5 +1,7 @@
 #include "CityScreenWorld.h"
 
+#include "ScenePanels.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -79,14 +81,7 @@ CityScreenWorld::CityScreenWorld()
   uiRoot->AddComponent<engine::UIRoot>()->manualHeight = 720;
   camera = engine::GameObject::Create("Camera", uiRoot);
   camera->AddComponent<engine::UICamera>();
-  for (const char* layout : {"GameUIBag", "GameUIShop", "GameUITujian", "GameUIEmail", "ShowItemInfo", "ShowMessage",
-                             "ConnectPanel"}) {
-    const auto made = engine::Resources::LoadTemplate(std::string("layouts/") + layout);
-    if (made == nullptr) {
-      throw std::runtime_error(std::string("no layout ") + layout);
-    }
-    made->Instantiate(camera);
-  }
+  ScenePanels::Make(*camera);
 
   frontEndOut_ = open_memstream(&frontEndText_, &frontEndLength_);
   frontEnd_ = std::make_unique<TextFrontEnd>(engine, frontEndOut_);

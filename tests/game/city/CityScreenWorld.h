@@ -1,7 +1,6 @@
 #pragma once
-// The city's screens on a scripted game server: the bag, shop, collection book and mailbox
-// panels made from their real templates under a 1280x720 UI root, with the message box, the
-// wait panel and the item information; the sample item and language tables; a player model
+// The city's screens on a scripted game server: every panel of the game's scenes made from its
+// real template under a 1280x720 UI root; the sample item and language tables; a player model
 // from a login reply the test writes; and a loopback server that records every request (path
 // as sent, "?" included, and the form fields in order) and answers each path with the body the
 // test set (by default an accepted {"errCode":0}). Taps and dumps go through the text front

@@ -1,7 +1,7 @@
 #pragma once
 // The main city's world for tests: the login world (root object, wait panel, dialogs, login
 // panel, a loopback server that records every form and answers as the test says) plus a UI
-// root on a 1280x720 screen holding the message box and the city's panels made from the
+// root on a 1280x720 screen holding every other panel of the game's scenes made from the
 // package's layouts, a growth table for the clovers (3600 s for level 1, 7200 s for level 2),
 // a device clock standing at kNow, and the text front end for touches as a player makes
 // them. LogIn makes a player from a login reply, as an accepted login does.
@@ -34,6 +34,7 @@
 #include "game/play/TextFrontEnd.h"
 #include "game/startup/login/LoginWorld.h"
 #include "game/ui/dialogs/ShowMessage.h"
+#include "ScenePanels.h"
 
 namespace lumo::test {
 
@@ -50,14 +51,8 @@ public:
     uiRoot->AddComponent<engine::UIRoot>()->manualHeight = 720;
     camera = engine::GameObject::Create("Camera", uiRoot);
     camera->AddComponent<engine::UICamera>();
-    for (const char* layout : {"layouts/ShowMessage", "layouts/GameUIHome", "layouts/GameUIPark", "layouts/GameUIHelp",
-                               "layouts/MainCity"}) {
-      auto panel = engine::Resources::LoadTemplate(layout);
-      EXPECT_NE(panel, nullptr) << layout;
-      if (panel != nullptr) {
-        panel->Instantiate(camera);
-      }
-    }
+    // The login world made these already.
+    ScenePanels::Make(*camera, {"ConnectPanel", "GameUIMessageBox", "LogoPanel", "LoginPanel"});
     XmlManager::SetTable(XmlManager::XmlType::constantTemplate,
                          std::make_shared<content::DataTable>(content::XmlTableReader::Read(
                              "constantTemplate", "<root><constantTemplate id=\"103\" value=\"" +
@@ -109,6 +104,7 @@ public:
     NetData::playerData = PlayerData::FromLogin(*GameUILogin::loginData);
     NetData::playerData->lumoState =
         GameUILogin::loginData->account->inTravel == "1" ? LumoState::none : LumoState::kanshu;
+    NetData::playerData->tablesApplied = true;
   }
 
   // Engine time passes in frames of a third of a second, the longest frame the engine

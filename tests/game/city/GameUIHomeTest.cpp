@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/city/CityWorld.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIPicture.h"
 #include "game/core/SaveManager.h"
 
 namespace {
@@ -91,11 +93,13 @@ TEST_F(GameUIHomeTest, ItsButtonsLeadToTheOtherScreens)
   City().OpenHome();
   ASSERT_TRUE(Command("tap HomePicture").empty());
   EXPECT_FALSE(Shown("GameUIHome")) << "the album replaces the home";
-  EXPECT_TRUE(log.Contains("GameUIPicture.ButtonOpen: not built yet"));
+  EXPECT_TRUE(Shown("GameUIPicture"));
+  GameUIPicture::instance()->ButtonClose();
   City().OpenHome();
   ASSERT_TRUE(Command("tap HomeBag").empty());
   EXPECT_TRUE(Shown("GameUIHome")) << "the inventory opens over the home";
-  EXPECT_TRUE(log.Contains("GameUIBag.OpenBagIn: not built yet"));
+  EXPECT_TRUE(Shown("GameUIBag"));
+  EXPECT_TRUE(GameUIBag::instance()->bagInObj->activeSelf()) << "as the plain inventory";
 }
 
 TEST_F(GameUIHomeTest, AnEmptyNameSendsNothing)

@@ -263,6 +263,19 @@ TEST_F(GameUIParkTest, TheHelpButtonOpensTheHelpOverThePark)
   EXPECT_FALSE(Shown("GameUIHelp"));
 }
 
+TEST_F(GameUIParkTest, TheShareButtonOpensTheSharePanelWhichTheNextScreenClosesAgain)
+{
+  ASSERT_EQ(Command("tap ParkShare"), "");
+  EXPECT_TRUE(Shown("FBPanel"));
+  ASSERT_EQ(Command("tap FBClose"), "");
+  EXPECT_FALSE(Shown("FBPanel"));
+  ASSERT_EQ(Command("tap ParkShare"), "");
+  ASSERT_EQ(Command("tap ParkHome"), "tap: ParkHome is covered by UI Root/Camera/FBPanel/Shade\n")
+      << "the share panel is over the park";
+  City().OpenHome();
+  EXPECT_FALSE(Shown("FBPanel")) << "a change of screen closes it";
+}
+
 TEST_F(GameUIParkTest, OpeningPutsTheFriendBackAndRestartsTheSnail)
 {
   engine::GameObject* friendObject = Park().friendObj.Get();

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/UIPanel.h"
+#include "game/city/GameUIPark.h"
 #include "game/city/GameUIPhone.h"
 #include "game/net/ConnectPanel.h"
 #include "game/startup/login/GameUILogin.h"
@@ -88,7 +89,7 @@ TEST_F(GameUIPhoneTest, AtHomeThePetSitsOnTheHomeMarkerWithNoSegment)
   EXPECT_EQ(Pet(), Phone().fangzi->transform().localPosition);
   EXPECT_TRUE(Segments().empty()) << "the journey's segments are hidden";
   EXPECT_EQ(Phone().target->transform().localScale, (engine::Vector3{2, 2, 1}));
-  EXPECT_EQ(Phone().mapTexture, "Texture/map");
+  EXPECT_EQ(Phone().map->texture, "Texture/map");
   const std::string line = Phone().diao->text;
   EXPECT_TRUE(line == "Home sweet home!" || line == "I packed my bag, where to next?" ||
               line == "A nap first, then an adventure.")
@@ -157,19 +158,15 @@ TEST_F(GameUIPhoneTest, PlacesWhereTheRecordLeavesTheLegOpen)
 TEST_F(GameUIPhoneTest, AnOverLegAsksTheMainCityForARefreshEverySecond)
 {
   ASSERT_TRUE(Open(AwayReply("5,7,9", 7, kNow - 20, kNow - 1)));
-  const auto asked = [&] {
-    int count = 0;
-    for (const std::string& line : log.Lines()) {
-      count += line.find("MainCity.RefrshAllData") != std::string::npos ? 1 : 0;
-    }
-    return count;
-  };
-  EXPECT_EQ(asked(), 1) << "at once";
-  Seconds(3.1);
-  EXPECT_EQ(asked(), 4);
+  // The phone's own request, then one poll of the main city 0.1 s after each ask.
+  const auto polls = [&] { return PostCount("/TravelUpdate.php"); };
+  ASSERT_TRUE(RunUntil([&] { return polls() == 2; }, "the main city's poll asked for at once"));
+  Seconds(3);
+  ASSERT_TRUE(RunUntil([&] { return polls() >= 5; }, "a poll for each second the leg is over"));
+  EXPECT_EQ(polls(), 5u);
   Phone().ButtonClose();
   Seconds(2);
-  EXPECT_EQ(asked(), 4) << "the task stops with the panel";
+  EXPECT_EQ(polls(), 5u) << "the task stops with the panel";
 }
 
 TEST_F(GameUIPhoneTest, ANewTravelRecordFromTheMainCityMovesThePetOnToTheNextLeg)
@@ -221,7 +218,7 @@ TEST_F(GameUIPhoneTest, BadTravelDataIsLoggedAndThePhoneStaysUsable)
     const char* logged;
   };
   const std::vector<Case> cases = {
-      {"not JSON", "<html>", "errorCodeJson"},
+      {"not JSON", "<html>", "LoginData"},
       {"a member of the wrong type", LoginReply(R"("inTravel":"1")", R"("travel":{"thisPointId":"seven"})"), "LoginData"},
       {"the pet away without a travel record", LoginReply(R"("inTravel":"1")"), "no travel record"},
       {"a route naming points the table lacks", AwayReply("5,77,9", 77, kNow - 5, kNow + 5), "point 77"},
@@ -252,7 +249,9 @@ TEST_F(GameUIPhoneTest, ALeavingThatTheModelHasNotSeenReplacesTheLoginDataAndAsk
   EXPECT_EQ(GameUILogin::loginData->account->inTravel, "1");
   ASSERT_EQ(GameUILogin::loginData->farm.size(), 1u) << "the farm of the last login data stays";
   EXPECT_EQ(GameUILogin::loginData->farm[0].id, 3);
-  EXPECT_TRUE(log.Contains("GameUIPark.SetReLogin(2)"));
+  EXPECT_TRUE(GameUIPark::instance()->iShowRelogin);
+  ASSERT_TRUE(ShowMessage::instance()->IsShow());
+  EXPECT_EQ(ShowMessage::instance()->descLabe->text, "Momo外出旅行了");
 }
 
 }  // namespace

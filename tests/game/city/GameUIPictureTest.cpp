@@ -60,7 +60,7 @@ TEST_F(GameUIPictureTest, APhotoShowsItsBackgroundAndTheStickersItsRowHas)
   ASSERT_NE(view, nullptr);
   // 300003: pic1 at (-110, 40), pic3 at (70, -35), pic4 at (160, -10); no pic2, no pic5.
   view->Init(300003);
-  EXPECT_EQ(view->bgTexture, "Texture/card_03");
+  EXPECT_EQ(view->bg->texture, "Texture/card_03");
   const std::vector<std::string> names = {"stk_cloud", "kong", "stk_pet", "stk_sun", "kong"};
   for (int k = 1; k <= PhotoView::kStickers; ++k) {
     EXPECT_EQ(view->Sticker(k)->spriteName, names[static_cast<std::size_t>(k - 1)]) << "slot " << k;
@@ -88,7 +88,7 @@ TEST_F(GameUIPictureTest, BadPostcardRowsLeaveEmptySlots)
   EXPECT_TRUE(log.Contains("sticker 1 has no place"));
 
   view->Init(999);
-  EXPECT_EQ(view->bgTexture, "");
+  EXPECT_EQ(view->bg->texture, "");
   EXPECT_EQ(view->sp3->spriteName, "kong") << "a card the table lacks shows nothing";
   EXPECT_TRUE(log.Contains("999"));
 }
@@ -115,7 +115,7 @@ TEST_F(GameUIPictureTest, ATapEnlargesTheCardWithTheNameOfItsPlace)
   EXPECT_EQ(Album().nowCardId, 12);
   EXPECT_EQ(Album().photoLabel->text, "Pinewood");
   ASSERT_TRUE(Album().bigPhoto);
-  EXPECT_EQ(Album().bigPhoto->bgTexture, "Texture/card_03");
+  EXPECT_EQ(Album().bigPhoto->bg->texture, "Texture/card_03");
   Tap("AlbumBack");
   EXPECT_FALSE(Album().bigPicture->activeSelf());
 }

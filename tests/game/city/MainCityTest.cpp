@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/city/CityWorld.h"
+#include "game/city/ShowTipsPanel.h"
 #include "game/core/GameControl.h"
 #include "game/core/SaveManager.h"
 #include "game/startup/MainCityLink.h"
@@ -144,12 +145,13 @@ TEST_F(MainCityTest, AFailedPollEndsThePolling)
 TEST_F(MainCityTest, ThePetLeavingReplacesTheSnapshotKeepsCloversAndDiamondsAddedAndAsksToReloadOnce)
 {
   LogIn(LoginReply(json::array({Clover(1, 1, 10), Clover(2, 2, 20)})));
-  GameUILogin::loginData->diamondAdd = 7;
   json left = LoginReply(json::array({Clover(5, 1, 0)}), {{"inTravel", "1"}, {"babyName", "Mimi"}});
   left["travel"] = {{"path", "200000,200003,200000"}, {"thisPointId", 200000}};
   left["diamondAdd"] = 0;
   Reply("/TravelUpdate.php", left.dump());
   City().ButtonOpen();
+  // Set after the entry: the start-up tips would have told of it (and cleared it) at once.
+  GameUILogin::loginData->diamondAdd = 7;
   ASSERT_TRUE(PollComesAfter(60));
 
   const LoginData& snapshot = *GameUILogin::loginData;
@@ -184,6 +186,88 @@ TEST_F(MainCityTest, ThePetComingHomeAsksToReloadWithItsName)
   ASSERT_TRUE(Message().IsShow());
   EXPECT_EQ(Message().descLabe->text, "Bo好像已经回家了");
   EXPECT_TRUE(Park().iShowRelogin);
+}
+
+// The homecoming reply is the one that brings the journey's news (the server counts them seen
+// once it sent it): what the old snapshot has not told yet is added to it, never put in its
+// place, so neither the gift the pet brings nor one still untold from the login is lost.
+TEST_F(MainCityTest, ThePetComingHomeKeepsTheNewsItBringsAndTheUntoldOnesOfTheLogin)
+{
+  json login = LoginReply(json::array({Clover(1, 1, 10)}), {{"inTravel", "1"}});
+  login["inTravel_old"] = 1;
+  login["item"] = {{{"templateId", 1801}, {"count", 1}, {"notReadCount", 1}},
+                   {{"templateId", 1101}, {"count", 2}, {"notReadCount", 0}}};
+  login["postCard"] = {{{"id", 4}, {"templateId", 300001}, {"read", 0}, {"pointId", 200001}},
+                       {{"id", 5}, {"templateId", 300002}, {"read", 0}, {"pointId", 200002}}};
+  LogIn(login);
+  City().ButtonOpen();
+  // The player was told of card 4 only; the rest of the login's news is untold (the tips
+  // would have told of the diamonds at once, so they are set now).
+  (*GameUILogin::loginData->postCard)[0].read = 1;
+  GameUILogin::loginData->diamondAdd = 3;
+
+  json home = LoginReply(json::array({Clover(1, 1, 0)}), {{"inTravel", "0"}});
+  home["diamondAdd"] = 12;
+  home["inTravel_old"] = 0;
+  home["item"] = {{{"templateId", 1801}, {"count", 2}, {"notReadCount", 1}},
+                  {{"templateId", 1101}, {"count", 2}, {"notReadCount", 0}},
+                  {{"templateId", 1802}, {"count", 1}, {"notReadCount", 1}}};
+  home["postCard"] = {{{"id", 4}, {"templateId", 300001}, {"read", 1}, {"pointId", 200001}},
+                      {{"id", 5}, {"templateId", 300002}, {"read", 1}, {"pointId", 200002}},
+                      {{"id", 6}, {"templateId", 300003}, {"read", 0}, {"pointId", 200003}}};
+  Reply("/TravelUpdate.php", home.dump());
+  ASSERT_TRUE(PollComesAfter(60));
+
+  const LoginData& snapshot = *GameUILogin::loginData;
+  EXPECT_EQ(snapshot.account->inTravel, "0");
+  EXPECT_EQ(snapshot.diamondAdd, 15) << "the gift it brought and the login's, still untold";
+  EXPECT_EQ(snapshot.inTravel_old, 1) << "the player was told it is away: the tips will say it came home";
+  ASSERT_EQ(snapshot.item.size(), 3u);
+  EXPECT_EQ(snapshot.item[0].notReadCount, 2);
+  EXPECT_EQ(snapshot.item[1].notReadCount, 0);
+  EXPECT_EQ(snapshot.item[2].notReadCount, 1);
+  ASSERT_EQ(snapshot.postCard->size(), 3u);
+  EXPECT_EQ((*snapshot.postCard)[0].read, 1) << "told at the login";
+  EXPECT_EQ((*snapshot.postCard)[1].read, 0) << "not told yet";
+  EXPECT_EQ((*snapshot.postCard)[2].read, 0);
+  ASSERT_EQ(snapshot.farm.size(), 1u);
+  EXPECT_EQ(snapshot.farm[0].farm_time, kNow - 10) << "the clovers of the old snapshot";
+}
+
+// A reload opens the city twice, first on a model the tables have not completed (the pet away
+// whatever the account says): the tips wait for the complete one, or the change and the
+// diamond gift would be told to nobody and be gone by the time the city is shown.
+TEST_F(MainCityTest, AReloadTellsTheTravelChangeAndTheDiamondsOnceTheTablesCompleteTheModel)
+{
+  struct Case {
+    const char* inTravel;
+    int toldAway;
+    const char* told;
+  };
+  for (const Case& c : {Case{"1", 0, "Lumo出去旅行了！"}, Case{"0", 1, "Lumo回到家了！！"}}) {
+    SCOPED_TRACE(c.told);
+    json snapshot = LoginReply({}, {{"inTravel", c.inTravel}});
+    snapshot["inTravel_old"] = c.toldAway;
+    snapshot["diamondAdd"] = 9;
+    LogIn(snapshot);
+    NetData::playerData = PlayerData::FromLogin(*GameUILogin::loginData);
+
+    City().ButtonOpen();
+    EXPECT_FALSE(ShowTipsPanel::instance()->IsShow());
+    EXPECT_EQ(GameUILogin::loginData->inTravel_old, c.toldAway);
+    EXPECT_EQ(GameUILogin::loginData->diamondAdd, 9);
+
+    NetData::playerData->lumoState = c.inTravel == std::string("1") ? LumoState::none : LumoState::kanshu;
+    NetData::playerData->tablesApplied = true;
+    City().ButtonOpen();
+    ShowTipsPanel& tips = *ShowTipsPanel::instance();
+    ASSERT_TRUE(tips.IsShow());
+    EXPECT_EQ(tips.tipsLabel->text, c.told);
+    tips.ShowTips();
+    ASSERT_TRUE(tips.moneyObj->activeSelf());
+    EXPECT_EQ(tips.moneyLabel->text, "9");
+    tips.ButtonClose();
+  }
 }
 
 TEST_F(MainCityTest, AnyOtherPairOfTravelFlagsReplacesTheSnapshotWithoutAMessage)

@@ -31,7 +31,7 @@ struct ShowTipsPanelTest : ::testing::Test, TravelScreensWorld {
       return "closed";
     }
     if (Tips().tipsObj->activeSelf()) {
-      return "text " + Tips().tipsLabel->text + " " + Tips().tipsTexture;
+      return "text " + Tips().tipsLabel->text + " " + Tips().tipsTex->texture;
     }
     if (Tips().rewardObj->activeSelf()) {
       return "gifts";

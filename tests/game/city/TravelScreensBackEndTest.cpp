@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TravelScreensWorld.h"
+#include "game/city/GameUIPark.h"
 #include "game/city/GameUIPhone.h"
 #include "game/city/GameUIPicture.h"
 #include "game/city/ShowTipsPanel.h"
@@ -99,7 +100,7 @@ TEST_F(TravelScreensBackEndTest, ThePhoneFollowsTheJourneyAndTheTipsTellOfItsPos
   Advance(server::TravelCycle::kHomeSeconds);
   ASSERT_TRUE(OpenPhone());
   ASSERT_TRUE(phone.travel);
-  EXPECT_TRUE(log.Contains("GameUIPark.SetReLogin(2)")) << "the change of the travel flag asks for the reload";
+  EXPECT_TRUE(GameUIPark::instance()->iShowRelogin) << "the change of the travel flag asks for the reload";
   Reload();
   ShowTipsPanel& tips = *ShowTipsPanel::instance();
   tips.Show();
@@ -126,9 +127,8 @@ TEST_F(TravelScreensBackEndTest, ThePhoneFollowsTheJourneyAndTheTipsTellOfItsPos
   // The leg ends: the phone asks for refreshes, and the next reply moves the pet on.
   Advance(leg.thisEndTime - backEnd->Clock().NowSeconds() + 1);
   Seconds(1.1);
-  EXPECT_TRUE(log.Contains("MainCity.RefrshAllData"));
-  ASSERT_TRUE(OpenPhone());
-  EXPECT_EQ(phone.travel->thisPointId, route[1]);
+  ASSERT_TRUE(RunUntil([&] { return phone.travel && phone.travel->thisPointId == route[1]; },
+                       "the main city's poll to bring the next leg"));
   EXPECT_EQ(phone.ShownSegments().size(), 2u);
 
   // At the next login the tips tell of the card the pet sent from the point it reached, and

@@ -1,6 +1,6 @@
 #pragma once
-// The screens that follow the pet's journeys (phone, album, start-up tips, share panel) as
-// the start scene makes them, under a UI root of 1280x720, with the dialogs they open, every
+// The screens that follow the pet's journeys (phone, album, start-up tips, share panel) among
+// every panel of the game's scenes, under a UI root of 1280x720, every
 // data table of the sample content, a logged-in player and a game server on loopback whose
 // replies the test chooses per path (a path with no reply set answers status 500). The
 // server records every request's path and form fields in order. The root object's managers
@@ -36,6 +36,7 @@
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "ScenePanels.h"
 
 namespace lumo::test {
 
@@ -64,15 +65,7 @@ public:
     root->AddComponent<engine::UIRoot>()->manualHeight = 720;
     camera = engine::GameObject::Create("Camera", root);
     camera->AddComponent<engine::UICamera>();
-    for (const char* layout : {"layouts/GameUIDontClick", "layouts/ShowMessage", "layouts/GameUIMessageBox",
-                               "layouts/ConnectPanel", "layouts/GameUIPhone", "layouts/GameUIPicture",
-                               "layouts/ShowTipsPanel", "layouts/FBPanel"}) {
-      const auto panel = engine::Resources::LoadTemplate(layout);
-      EXPECT_NE(panel, nullptr) << layout;
-      if (panel != nullptr) {
-        panel->Instantiate(camera);
-      }
-    }
+    ScenePanels::Make(*camera);
   }
   ~TravelScreensWorld()
   {

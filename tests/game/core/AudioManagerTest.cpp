@@ -12,6 +12,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "game/core/AudioManager.h"
@@ -197,6 +198,38 @@ TEST_F(UIAudioTest, ATapOnAControlPlaysItsClipAndAShownControlPlaysWhenItAppears
   engine::Destroy(shown);
   Control(R"({ "audioType": "Thunder" })");
   EXPECT_TRUE(log.Contains("UIAudio: no sound type Thunder"));
+}
+
+// The two ways a sound sat badly on the touch path: a sound that plays when its panel shows
+// took the taps meant for the panel's controls, and a click sound placed after the control
+// that closes its own panel was never heard.
+TEST_F(UIAudioTest, ASoundOnShowLetsTapsThroughAndAClickSoundIsHeardWhenItsControlClosesThePanel)
+{
+  panel->AddComponent<UIAudio>()->audioType = UIAudioType::GetGlass;
+  panel->GetComponent<UIAudio>()->trigger = UIAudio::Trigger::OnShow;
+  // A wide backdrop that takes no touches, deeper than the control.
+  engine::GameObject* backdrop = engine::GameObject::Create("Backdrop", panel);
+  auto* sprite = backdrop->AddComponent<engine::UISprite>();
+  sprite->width = 1280;
+  sprite->height = 720;
+  sprite->depth = 1;
+  backdrop->transform().localPosition = {0, 0, 0};
+
+  engine::GameObject* close = engine::GameObject::Create("Close", panel);
+  close->transform().localPosition = {0, 0, 0};
+  auto* closeSprite = close->AddComponent<engine::UISprite>();
+  closeSprite->width = 100;
+  closeSprite->height = 100;
+  closeSprite->depth = 0;
+  engine::UIEventListener::Get(*close)->onClick = [this](const engine::Touch&) { panel->SetActive(false); };
+  close->AddComponent<UIAudio>()->audioType = UIAudioType::Click;
+  Frames(1);
+
+  // Were the panel's sound a touch target, the panel's box (as deep as the backdrop) would
+  // take the tap.
+  Tap();
+  EXPECT_FALSE(panel->activeSelf()) << "the control got the tap";
+  EXPECT_EQ(Device().Played(), (std::vector<std::string>{"Audio_UI_Click"})) << "heard though its panel closed";
 }
 
 }  // namespace

@@ -43,11 +43,7 @@ using lumo::test::RecordedRequest;
 
 constexpr std::int64_t kMinute = 60 * 1000;
 
-bool Shown(const std::string& panel)
-{
-  const auto shown = EndToEndWorld::ShownPanels();
-  return std::find(shown.begin(), shown.end(), panel) != shown.end();
-}
+bool Shown(const std::string& panel) { return EndToEndWorld::Shown(panel); }
 
 class CityEndToEndTest : public ::testing::Test {
 protected:
@@ -96,24 +92,12 @@ protected:
     return ::testing::AssertionSuccess();
   }
 
-  // Engine time passes in frames of a third of a second (the longest frame the engine
-  // counts), without waiting for the network.
-  void EngineSeconds(double seconds)
-  {
-    for (; seconds > 1e-9; seconds -= 1.0 / 3) {
-      world->Engine().Advance(std::min(seconds, 1.0 / 3));
-    }
-  }
+  void EngineSeconds(double seconds) { world->EngineSeconds(seconds); }
 
-  // Frames that take no engine time until every request has been answered and handled.
   ::testing::AssertionResult Replied()
   {
-    for (int frame = 0; frame < 6000; ++frame) {
-      world->Engine().Step();
-      if (world->Engine().Http().ActiveCount() == 0) {
-        return ::testing::AssertionSuccess();
-      }
-      world->Engine().Http().Wait(std::chrono::milliseconds(2));
+    if (world->Replied()) {
+      return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "a request was never answered";
   }
@@ -137,6 +121,10 @@ protected:
   // The next poll, `seconds` of engine time from now, answered and handled.
   ::testing::AssertionResult PollAfter(double seconds)
   {
+    // What is on its way already (a reload's requests on a busy machine) lands first.
+    if (auto replied = Replied(); !replied) {
+      return replied;
+    }
     const std::size_t before = Polls().size();
     EngineSeconds(seconds - 0.05);
     if (world->Engine().Http().ActiveCount() != 0) {

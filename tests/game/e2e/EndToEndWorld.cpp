@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadData.h"
@@ -96,10 +97,21 @@ void EndToEndWorld::StartClient(const std::vector<std::string>& settings, bool w
   options.assets = SampleContent() / "packaged";
   options.virtualClock = true;
   options.settings.push_back("meta.QuorSdkKey=" + sdkKey_);
+  // The sample follows the device's language; the tests' expectations are the Chinese texts,
+  // whatever the locale of the machine that runs them.
+  if (pinLanguage_) {
+    options.settings.push_back(std::string(engine::DeviceInfo::kLanguageSetting) + "=zh_CN");
+  }
   options.settings.insert(options.settings.end(), settings.begin(), settings.end());
   client_ = std::make_unique<ClientApp>(std::move(options));
   frontEndOut_ = open_memstream(&frontEndText_, &frontEndLength_);
   frontEnd_ = std::make_unique<TextFrontEnd>(client_->Engine(), frontEndOut_);
+  // After every frame, as the executable's loop runs it: the panels and texts it prints.
+  Engine().AddFramePump([this] {
+    if (frontEnd_) {
+      frontEnd_->AfterFrame();
+    }
+  });
   Engine().Scenes().LoadScene("Start", engine::LoadSceneMode::Single);
   Engine().Scenes().ProcessLoads();
 }
@@ -120,19 +132,39 @@ bool EndToEndWorld::RunUntil(const std::function<bool()>& done, int frameBudget)
   return done();
 }
 
+void EndToEndWorld::EngineSeconds(double seconds)
+{
+  for (; seconds > 1e-9; seconds -= 1.0 / 3) {
+    Engine().Advance(std::min(seconds, 1.0 / 3));
+  }
+}
+
+bool EndToEndWorld::Replied(int frameBudget)
+{
+  for (int frame = 0; frame < frameBudget; ++frame) {
+    Engine().Step();
+    if (Engine().Http().ActiveCount() == 0) {
+      return true;
+    }
+    Engine().Http().Wait(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
 std::vector<std::string> EndToEndWorld::ShownPanels()
 {
   return UIManager::ShownPanelNames();
 }
 
+bool EndToEndWorld::Shown(const std::string& panel)
+{
+  const auto shown = ShownPanels();
+  return std::find(shown.begin(), shown.end(), panel) != shown.end();
+}
+
 bool EndToEndWorld::RunUntilPanel(const std::string& panel, int frameBudget)
 {
-  return RunUntil(
-      [&] {
-        const auto shown = ShownPanels();
-        return std::find(shown.begin(), shown.end(), panel) != shown.end();
-      },
-      frameBudget);
+  return RunUntil([&] { return Shown(panel); }, frameBudget);
 }
 
 std::string EndToEndWorld::Command(const std::string& line)
@@ -142,6 +174,12 @@ std::string EndToEndWorld::Command(const std::string& line)
   frontEnd_->Run(line);
   std::fflush(frontEndOut_);
   return std::string(frontEndText_ + before, frontEndLength_ - before);
+}
+
+std::string EndToEndWorld::Printed()
+{
+  std::fflush(frontEndOut_);
+  return std::string(frontEndText_, frontEndLength_);
 }
 
 void EndToEndWorld::StopClient()

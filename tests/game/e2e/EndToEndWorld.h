@@ -37,8 +37,11 @@ public:
   static const std::filesystem::path& SampleContent();
 
   // Makes the client with `settings` (NAME=VALUE) after the SDK key, and loads its start scene;
-  // with `window`, the client draws in a window (see window.videoDriver for tests).
+  // with `window`, the client draws in a window (see window.videoDriver for tests). The
+  // device's language is Chinese (simplified) unless FollowLocale was called.
   void StartClient(const std::vector<std::string>& settings = {}, bool window = false);
+  // The next clients take the device's language from the locale, as the executable does.
+  void FollowLocale() { pinLanguage_ = false; }
   ClientApp& Client() { return *client_; }
   engine::Engine& Engine() { return client_->Engine(); }
 
@@ -46,11 +49,21 @@ public:
   bool RunUntil(const std::function<bool()>& done, int frameBudget = kDefaultBudget);
   bool RunUntilPanel(const std::string& panel, int frameBudget = kDefaultBudget);
   void RunFrames(int frames);
+  // Engine time passes in frames of a third of a second (the longest frame the engine counts),
+  // without waiting for the network.
+  void EngineSeconds(double seconds);
+  // Frames that take no engine time until every request on its way has been answered and
+  // handled (within the budget); whether none is left.
+  bool Replied(int frameBudget = kDefaultBudget);
   static std::vector<std::string> ShownPanels();
+  static bool Shown(const std::string& panel);
 
   // The text front end's commands ("tap PATH", "type PATH TEXT", "show PATH", ...); what it
   // printed for this command (empty when all went well for tap and type).
   std::string Command(const std::string& line);
+  // Everything the front end printed since the client started: panels lines after each frame,
+  // the texts it announces ("tip: ..."), the commands' answers.
+  std::string Printed();
   bool Tap(const std::string& path) { return Command("tap " + path).empty(); }
   bool Type(const std::string& path, const std::string& text)
   {
@@ -69,6 +82,9 @@ public:
   const std::string& SdkKey() const { return sdkKey_; }
   server::Server& Backend() { return *backEnd_; }
   const RecordingProxy& Proxy() const { return *proxy_; }
+  // The back end as if stopped (or running again) for the client, behind the proxy: for every
+  // request, or for the paths under `under`.
+  void SetBackEndDown(bool down, const std::string& under = "/") { proxy_->SetBackEndDown(down, under); }
   std::filesystem::path ClientData() const { return folder_ / "client"; }
   std::filesystem::path ServerData() const { return folder_ / "server"; }
   const base::LogCapture& Log() const { return *log_; }
@@ -79,6 +95,7 @@ private:
   void StopClient();
 
   TempDir folder_;
+  bool pinLanguage_ = true;
   std::string sdkKey_;
   std::unique_ptr<base::LogCapture> log_;
   std::unique_ptr<server::Server> backEnd_;

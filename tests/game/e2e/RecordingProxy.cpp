@@ -124,6 +124,7 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   const std::string& target = request.target.empty() ? request.path : request.target;
   const auto question = target.find('?');
   record.path = target.substr(0, question);
+  record.target = target;
   if (question != std::string::npos) {
     record.fields = DecodeForm(std::string_view(target).substr(question + 1));
   }
@@ -135,8 +136,10 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
     }
   }
   std::size_t index = 0;
+  bool down = false;
   {
     std::lock_guard lock(mutex_);
+    down = !downUnder_.empty() && record.path.starts_with(downUnder_);
     index = requests_.size();
     requests_.push_back(record);
   }
@@ -144,10 +147,10 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   httplib::Client backEnd(target_);
   backEnd.set_connection_timeout(5);
   backEnd.set_read_timeout(30);
-  httplib::Result result =
-      request.method == "POST"
-          ? backEnd.Post(target, request.body, contentType.empty() ? "text/plain" : contentType)
-          : backEnd.Get(target);
+  httplib::Result result = down ? httplib::Result(nullptr, httplib::Error::Connection)
+                         : request.method == "POST"
+                             ? backEnd.Post(target, request.body, contentType.empty() ? "text/plain" : contentType)
+                             : backEnd.Get(target);
   if (!result) {
     response.status = 502;
     response.set_content("the back end did not answer", "text/plain");
@@ -178,6 +181,12 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   }
   response.status = result->status;
   response.set_content(body, replyType.empty() ? "application/octet-stream" : replyType);
+}
+
+void RecordingProxy::SetBackEndDown(bool down, const std::string& under)
+{
+  std::lock_guard lock(mutex_);
+  downUnder_ = down ? under : std::string();
 }
 
 std::vector<RecordedRequest> RecordingProxy::Requests() const

@@ -6,6 +6,8 @@
 // proxy's own, so the client keeps talking through it. Requests are listed in the order they
 // arrived, each with the reply it got. Recording is in memory only. Thread
 // safe (the HTTP library answers on worker threads). Start throws when it cannot listen.
+// SetBackEndDown makes it answer as a gateway whose server has stopped: 502 to every request
+// (or to those whose path starts with `under`), recorded, nothing forwarded.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@ namespace lumo::test {
 struct RecordedRequest {
   std::string method;
   std::string path;                                         // without the query
+  std::string target;                                       // as requested: a final "?" stays
   std::vector<std::pair<std::string, std::string>> fields;  // query, then form body, decoded
   int status = 0;     // the back end's answer, once it came (0 before, 502 when none)
   std::string reply;  // its body, as the back end sent it
@@ -38,6 +41,8 @@ public:
   void Start();
   std::string BaseUrl() const;
 
+  void SetBackEndDown(bool down, const std::string& under = "/");
+
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> RequestsTo(std::string_view path) const;
 
@@ -48,6 +53,7 @@ private:
   void Forward(const httplib::Request& request, httplib::Response& response);
 
   std::string target_;
+  std::string downUnder_;  // under the mutex; empty: the back end is up
   LoopbackHttpServer server_;
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> requests_;

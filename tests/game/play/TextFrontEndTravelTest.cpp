@@ -63,11 +63,8 @@ TEST_F(TextFrontEndTravelTest, ShowFollowsTheAlbumsListAndWhatIsHidden)
   // The tenth cell lies below the window.
   const std::size_t grid = dump.find("    Grid\n");
   ASSERT_NE(grid, std::string::npos) << dump;
-  std::size_t cell = grid;
-  for (int i = 0; i < 10; ++i) {
-    cell = dump.find("      PictureCell <", cell + 1);
-  }
-  ASSERT_NE(cell, std::string::npos);
+  const std::size_t cell = dump.find("      PictureCell10 <", grid);
+  ASSERT_NE(cell, std::string::npos) << "each cell by its place in the list: " << dump;
   const std::string tenth = dump.substr(cell, dump.find('\n', cell) - cell);
   EXPECT_NE(tenth.find("[out of view]"), std::string::npos) << tenth;
   EXPECT_NE(tenth.find("<Atlas/NewMainAtlas:cell_bg>"), std::string::npos) << tenth;

@@ -135,12 +135,10 @@ TEST_P(TravelJourneyTest, FullJourneyFromPackingToReturn)
   EXPECT_GE(news, specialties);
   EXPECT_EQ(Counts(state.babyBag.items), (std::map<int, int>{{1301, 1}}));
 
-  // A login reply carries the news once; the next one shows them seen.
+  // The homecoming reply carried the news, and the client keeps it as its snapshot: the next
+  // replies, a login's too, show them seen.
+  EXPECT_EQ(Update(player).diamondAdd, 0);
   nlohmann::json raw;
-  Visitor("device-j", &raw);
-  const LoginData first = LoginData::Parse(raw.dump());
-  EXPECT_EQ(first.diamondAdd, gained);
-  EXPECT_EQ(first.postCard->front().read, 0);
   Visitor("device-j", &raw);
   const LoginData second = LoginData::Parse(raw.dump());
   EXPECT_EQ(second.diamondAdd, 0);
@@ -173,6 +171,43 @@ TEST_P(TravelJourneyTest, NoDepartureWithoutFoodAndLateReadersSeeTheSameJourney)
   const LoginData back = Update(late);
   EXPECT_EQ(back.account->inTravel, "0");
   EXPECT_EQ(back.postCard->size(), Points(left.travel->path).size() - 2);
+}
+
+TEST_P(TravelJourneyTest, NewsReachThePlayerOnceAtALoginOrWithTheChangeOfState)
+{
+  Player player = Visitor("device-n");
+  EXPECT_EQ(GamePost("/BabyBagPush.php", Common(player, {{"templateId", "1101"}}))["errCode"], 0);
+  Advance(TravelCycle::kHomeSeconds);
+  const LoginData left = Update(player);
+  ASSERT_EQ(left.account->inTravel, "1");
+  ASSERT_TRUE(left.travel.has_value());
+  // The first point reached sends a card: polls that change nothing repeat it as news.
+  Advance(left.travel->thisEndTime - Now() + 1);
+  ASSERT_EQ(Update(player).postCard->size(), 1u);
+  EXPECT_EQ(Update(player).postCard->front().read, 0);
+  // A login carries it and it is seen from then on.
+  nlohmann::json raw;
+  player = Visitor("device-n", &raw);
+  ASSERT_EQ(LoginData::Parse(raw.dump()).postCard->size(), 1u);
+  EXPECT_EQ(LoginData::Parse(raw.dump()).postCard->front().read, 0);
+  ASSERT_EQ(Update(player).postCard->size(), 1u);
+  EXPECT_EQ(Update(player).postCard->front().read, 1);
+
+  // The homecoming reply carries the rest of the journey's news; the next poll has none.
+  Advance(TravelCycle::kMaxLegSeconds * (TravelCycle::kMaxPoints + 1) + 1);
+  const LoginData back = Update(player);
+  ASSERT_EQ(back.account->inTravel, "0");
+  ASSERT_FALSE(back.postCard->empty());
+  EXPECT_GT(back.diamondAdd, 0);
+  EXPECT_EQ(back.postCard->front().read, 1);
+  EXPECT_EQ(back.postCard->back().read, back.postCard->size() > 1 ? 0 : 1);
+  const LoginData later = Update(player);
+  ASSERT_EQ(later.postCard->size(), back.postCard->size());
+  EXPECT_EQ(later.diamondAdd, 0);
+  EXPECT_EQ(later.postCard->back().read, 1);
+  for (const auto& item : later.item) {
+    EXPECT_EQ(item.notReadCount, 0) << item.templateId;
+  }
 }
 
 TEST(TravelCycleSeed, SameSeedSameRoute)

@@ -668,20 +668,43 @@ TEST_F(QuorAccountManagerTest, TheFacebookButtonIsShownOnlyWhenFacebookIsInUse)
   EXPECT_FLOAT_EQ(window.guestBtn->transform().localPosition.x, -150);
 }
 
-TEST_F(QuorAccountManagerTest, ANetworkFailureShowsNothingAndLetsThePlayerRetry)
+TEST_F(QuorAccountManagerTest, ALoginThatCannotReachTheServerIsTriedAgainUntilItDoes)
 {
+  const std::string nowhere = "http://127.0.0.1:1/sdk/";
   Window().Login();
-  QuorSDKData::SetLoginUrl("http://127.0.0.1:1/sdk/");
+  QuorSDKData::SetLoginUrl(nowhere);
   Tap("Window/login/guestBtn");
-  WaitRequest();
-  EXPECT_FALSE(Window().loadingCanvas->gameObject().activeSelf());
-  EXPECT_FALSE(Window().tipsCanvas->gameObject().activeSelf());
+  // Tried again and again, the overlay up all the while: the window still waits for it.
+  ASSERT_TRUE(WaitFor([&] { return engine.Http().Reachability().FailuresInARow(nowhere) >= 3; }));
+  EXPECT_TRUE(QuorSDK::QuorLoadingOverlay::IsShown());
+  EXPECT_FALSE(Window().tipsCanvas->gameObject().activeSelf()) << "the game tells the player, not the window";
   EXPECT_TRUE(Window().IsRootShown());
   EXPECT_TRUE(History().empty());
 
+  // The server is back: the next try gets through, with no tap.
   QuorSDKData::SetLoginUrl(backend_->BaseUrl() + "/sdk/");
-  Tap("Window/login/guestBtn");
   EXPECT_EQ(NextReply().value("errCode", -1), 0);
+  EXPECT_FALSE(QuorSDK::QuorLoadingOverlay::IsShown());
+}
+
+TEST_F(QuorAccountManagerTest, LeavingTheLoginPageEndsTheTries)
+{
+  const std::string nowhere = "http://127.0.0.1:1/sdk/";
+  Window().Login();
+  QuorSDKData::SetLoginUrl(nowhere);
+  Type("Window/fields/accountInput", "kim@example.com");
+  Type("Window/fields/pwdInput", "abc123");
+  Tap("Window/login/firstLoginGroup/loginBtn");
+  ASSERT_TRUE(WaitFor([&] { return engine.Http().Reachability().FailuresInARow(nowhere) >= 1; }));
+  Window().GotoRegisterBtn();
+  const int failures = engine.Http().Reachability().FailuresInARow(nowhere);
+  for (int frame = 0; frame < 45 * 5; ++frame) {
+    engine.Http().Wait(std::chrono::milliseconds(1));
+    Frames(1);
+  }
+  EXPECT_EQ(engine.Http().Reachability().FailuresInARow(nowhere), failures) << "no further try";
+  EXPECT_FALSE(QuorSDK::QuorLoadingOverlay::IsShown());
+  EXPECT_TRUE(History().empty());
 }
 
 TEST_F(QuorAccountManagerTest, ThePasswordToggleShowsThePasswordAndTheLoginPageMasksItAgain)

@@ -115,7 +115,8 @@ public:
     root = engine::GameObject::Create("GameControl")->AddComponent<GameControl>();
     root->StopAllCoroutines();
     for (const char* layout :
-         {"layouts/ConnectPanel", "layouts/GameUIMessageBox", "layouts/LogoPanel", "layouts/LoginPanel"}) {
+         {"layouts/ConnectPanel", "layouts/GameUIMessageBox", "layouts/LogoPanel", "layouts/LoginPanel",
+          "layouts/HeadTipsPanel"}) {
       auto panel = engine::Resources::LoadTemplate(layout);
       EXPECT_NE(panel, nullptr) << layout;
       if (panel != nullptr) {
