@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/DecimalText.h"
 #include "base/HexDigits.h"
 #include "content_formats/ExpatTableReader.h"
@@ -300,11 +301,7 @@ private:
     }
     const char* afterVersion = p_;
     if (pseudo("encoding")) {
-      std::string lower(value);
-      for (char& c : lower) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      }
-      if (lower != "utf-8") {
+      if (base::ToLowerAscii(value) != "utf-8") {
         return false;
       }
     } else if (p_ != afterVersion) {

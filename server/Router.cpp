@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/AsciiCase.h"
 #include "server/DatabaseError.h"
 #include "server/ErrorCode.h"
 #include "server/RequestError.h"
@@ -38,11 +39,7 @@ bool IsFormBody(const HttpRequest& request)
   if (!type) {
     return true;
   }
-  std::string lower(type->substr(0, type->find(';')));
-  for (char& c : lower) {
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return lower == "application/x-www-form-urlencoded";
+  return base::ToLowerAscii(type->substr(0, type->find(';'))) == "application/x-www-form-urlencoded";
 }
 
 Form FormOf(const HttpRequest& request)

@@ -1,6 +1,6 @@
 #include "engine/net/Reachability.h"
 
-#include <cctype>
+#include "base/AsciiCase.h"
 
 namespace engine {
 
@@ -10,19 +10,13 @@ std::string Reachability::OriginOf(std::string_view url)
   if (scheme == std::string_view::npos) {
     return {};
   }
-  std::string lower;
-  for (const char c : url.substr(0, scheme)) {
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
+  const std::string lower = base::ToLowerAscii(url.substr(0, scheme));
   if (lower != "http" && lower != "https") {
     return {};
   }
   const std::size_t end = url.find_first_of("/?#", scheme + 3);
-  std::string origin = lower + "://";
-  for (const char c : url.substr(scheme + 3, end == std::string_view::npos ? std::string_view::npos : end - scheme - 3)) {
-    origin += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return origin;
+  return lower + "://" +
+         base::ToLowerAscii(url.substr(scheme + 3, end == std::string_view::npos ? std::string_view::npos : end - scheme - 3));
 }
 
 void Reachability::Record(std::string_view url, bool reached, std::string_view error)

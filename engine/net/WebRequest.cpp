@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/BlankText.h"
 #include "engine/core/EngineError.h"
 #include "engine/net/HttpClient.h"
@@ -30,10 +31,7 @@ constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 
 bool SameName(std::string_view a, std::string_view b)
 {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() && base::ToLowerAscii(a) == base::ToLowerAscii(b);
 }
 
 template <typename Value>

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <optional>
 
+#include "base/AsciiCase.h"
+#include "base/HexDigits.h"
+
 namespace publisher {
 
 namespace {
@@ -31,27 +34,6 @@ constexpr std::array<NamedColour, 11> kNames = {{{"black", 30},
                                                  {"white", 37},
                                                  {"grey", 37}}};
 
-std::string Lower(std::string_view text)
-{
-  std::string lower(text);
-  for (char& c : lower) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return lower;
-}
-
-std::optional<int> HexDigit(char c)
-{
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower >= 'a' && lower <= 'f') {
-    return lower - 'a' + 10;
-  }
-  return std::nullopt;
-}
-
 // "#RRGGBB" (or "#RRGGBBAA"): each channel at half strength or more counts as on.
 std::optional<int> HexColour(std::string_view value)
 {
@@ -60,12 +42,12 @@ std::optional<int> HexColour(std::string_view value)
   }
   int bits = 0;
   for (int channel = 0; channel < 3; ++channel) {
-    const std::optional<int> high = HexDigit(value[1 + 2 * static_cast<std::size_t>(channel)]);
-    const std::optional<int> low = HexDigit(value[2 + 2 * static_cast<std::size_t>(channel)]);
-    if (!high || !low) {
+    const int high = base::HexDigitValue(value[1 + 2 * static_cast<std::size_t>(channel)]);
+    const int low = base::HexDigitValue(value[2 + 2 * static_cast<std::size_t>(channel)]);
+    if (high < 0 || low < 0) {
       return std::nullopt;
     }
-    if (*high * 16 + *low >= 128) {
+    if (high * 16 + low >= 128) {
       bits |= 1 << channel;  // red 1, green 2, blue 4: the ANSI order
     }
   }
@@ -77,7 +59,7 @@ std::optional<int> ColourCode(std::string_view value)
   if (std::optional<int> hex = HexColour(value)) {
     return hex;
   }
-  const std::string lower = Lower(value);
+  const std::string lower = base::ToLowerAscii(value);
   for (const NamedColour& named : kNames) {
     if (named.name == lower) {
       return named.code;
