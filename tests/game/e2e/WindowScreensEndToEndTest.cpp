@@ -335,20 +335,27 @@ protected:
   // rectangle for a placeholder, a canvas image or anything else without a picture of its own.
   static double OpaqueShare(const ScreenLayout::Entry& entry)
   {
-    const auto* sprite = dynamic_cast<const engine::UISprite*>(entry.widget);
-    if (sprite != nullptr) {
-      const auto atlas = engine::UIAtlas::Load(sprite->atlas);
-      const engine::UIAtlas::Sprite* placed = atlas != nullptr ? atlas->Find(sprite->spriteName) : nullptr;
-      if (placed != nullptr && placed->placed && !placed->IsSliced()) {
-        if (const auto image = Decoded(atlas->ImageFile())) {
-          return Share(*image, placed->x, placed->y, placed->width, placed->height);
-        }
-      }
-      return 1;
+    if (const auto* sprite = dynamic_cast<const engine::UISprite*>(entry.widget)) {
+      return AtlasShare(sprite->atlas, sprite->spriteName);
+    }
+    if (const auto* image = dynamic_cast<const engine::Image*>(entry.widget); image != nullptr && !image->sprite) {
+      return image->spriteName.empty() ? 1 : AtlasShare(image->atlas, image->spriteName);
     }
     if (const auto* texture = dynamic_cast<const engine::UITexture*>(entry.widget)) {
       if (const auto image = texture->MainTexture()) {
         return Share(*image, 0, 0, image->Width(), image->Height());
+      }
+    }
+    return 1;
+  }
+
+  static double AtlasShare(const std::string& atlasPath, const std::string& name)
+  {
+    const auto atlas = engine::UIAtlas::Load(atlasPath);
+    const engine::UIAtlas::Sprite* placed = atlas != nullptr ? atlas->Find(name) : nullptr;
+    if (placed != nullptr && placed->placed && !placed->IsSliced()) {
+      if (const auto image = Decoded(atlas->ImageFile())) {
+        return Share(*image, placed->x, placed->y, placed->width, placed->height);
       }
     }
     return 1;
