@@ -1,6 +1,7 @@
 // Every screen of the game drawn by the real window back end (SDL's offscreen driver), the
-// whole system behind it. Each screen is reached as a player would, saved as a PNG under the
-// build folder (window-shots/), and checked by probes: each shown widget's rectangle holds its
+// whole system behind it, from the logo to every screen of the city. Each screen is reached as a
+// player would (taps through the text front end) or by the open call its button makes, saved
+// as a PNG under the build folder (window-shots/), and checked by probes: each shown widget's rectangle holds its
 // picture, not the backdrop; every label has ink of its own colour; the font has every glyph;
 // and at 800x600 and 1920x1080 every widget stays inside the window. A new screen is one more
 // row of kScreens: how to reach it and which objects are its own.
@@ -14,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EndToEndWorld.h"
@@ -108,8 +110,12 @@ bool CityWithHelp(EndToEndWorld& world)
 void EveryPanelMade()
 {
   engine::UICamera* camera = engine::UICamera::Current();
-  for (const char* panel : {"GameUIPhone", "GameUIPicture", "ShowTipsPanel", "FBPanel"}) {
-    if (engine::GameObject::Find(panel) != nullptr || camera == nullptr) {
+  const std::pair<const char*, bool> panels[] = {{"GameUIPhone", GameUIPhone::instance() != nullptr},
+                                                 {"GameUIPicture", GameUIPicture::instance() != nullptr},
+                                                 {"ShowTipsPanel", ShowTipsPanel::instance() != nullptr},
+                                                 {"FBPanel", FBPanel::instance() != nullptr}};
+  for (const auto& [panel, exists] : panels) {
+    if (exists || camera == nullptr) {
       continue;
     }
     const auto made = engine::Resources::LoadTemplate(std::string("layouts/") + panel);
