@@ -1,10 +1,10 @@
 // Every screen of the game drawn by the real window back end (SDL's offscreen driver), the
-// whole system behind it, from the logo to every screen of the city. Each screen is reached as a
-// player would (taps through the text front end) or by the open call its button makes, saved
-// as a PNG under the build folder (window-shots/), and checked by probes: each shown widget's rectangle holds its
-// picture, not the backdrop; every label has ink of its own colour; the font has every glyph;
-// and at 800x600 and 1920x1080 every widget stays inside the window. A new screen is one more
-// row of kScreens: how to reach it and which objects are its own.
+// whole system behind it, from the logo to every screen of the city. Each screen is reached as
+// a player would (taps through the text front end) or by the open call its button makes, saved
+// as a PNG under the build folder (window-shots/), and checked by probes: each shown widget's
+// rectangle holds its picture, not the backdrop; every label has ink of its own colour; the
+// font has every glyph; and at 800x600 and 1920x1080 every widget stays inside the window. A
+// new screen is one more row of kScreens: how to reach it and which objects are its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
