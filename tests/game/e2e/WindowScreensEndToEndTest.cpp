@@ -249,7 +249,7 @@ const std::vector<Screen> kScreens = {
     {"phone", InCity({"call GameUIPhone.RefreshData"}), PanelOf<GameUIPhone>()},
     {"album", InCity({"call MainCity.CloseFunctionPanel", "call GameUIPicture.ButtonOpen"}, APostcardArrived),
      PanelOf<GameUIPicture>()},
-    {"photo_view", InCity({"call MainCity.CloseFunctionPanel", "call GameUIPicture.ButtonOpen", "tap PictureCell"},
+    {"photo_view", InCity({"call MainCity.CloseFunctionPanel", "call GameUIPicture.ButtonOpen", "tap PictureCell1"},
                           APostcardArrived),
      PanelOf<GameUIPicture>()},
     {"collection_book", InCity({"call MainCity.CloseFunctionPanel", "call GameUITujian.ButtonOpen"}),
