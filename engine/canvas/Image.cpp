@@ -8,6 +8,8 @@ void Image::Bind(Binder& binder)
 {
   binder.Value("color", color);
   binder.Value("raycastTarget", raycastTarget);
+  binder.Value("atlas", atlas);
+  binder.Value("spriteName", spriteName);
 }
 
 }  // namespace engine

@@ -228,8 +228,12 @@ void SdlPainter::Sliced(const TextureRegion& region, const SliceBorder& border, 
                                      region.x + region.width};
   const std::array<float, 4> sourceY{region.y, region.y + border.top, region.y + region.height - border.bottom,
                                      region.y + region.height};
-  const std::array<float, 4> targetX{rect.x, rect.x + left, rect.x + rect.width - right, rect.x + rect.width};
-  const std::array<float, 4> targetY{rect.y, rect.y + top, rect.y + rect.height - bottom, rect.y + rect.height};
+  // The nine pieces meet on whole pixels, so that no seam opens between them at any scale.
+  const auto snap = [](float at) { return std::round(at); };
+  const std::array<float, 4> targetX{snap(rect.x), snap(rect.x + left), snap(rect.x + rect.width - right),
+                                     snap(rect.x + rect.width)};
+  const std::array<float, 4> targetY{snap(rect.y), snap(rect.y + top), snap(rect.y + rect.height - bottom),
+                                     snap(rect.y + rect.height)};
   for (std::size_t row = 0; row < 3; ++row) {
     for (std::size_t column = 0; column < 3; ++column) {
       if (hollow && row == 1 && column == 1) {

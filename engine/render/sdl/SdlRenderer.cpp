@@ -252,6 +252,15 @@ void SdlRenderer::DrawImage(const Image& image, const ScreenLayout::Entry& entry
       painter_.Picture({texture, part.x, part.y, part.width, part.height}, entry.rect, tint, entry.angle);
       return;
     }
+  } else if (!image.spriteName.empty()) {
+    if (const auto found = images_.Sprite(image.atlas, image.spriteName); found && found->region) {
+      if (!found->border.Empty()) {
+        painter_.Sliced(*found->region, found->border, entry.scale.y, entry.rect, tint);
+      } else {
+        painter_.Picture(*found->region, entry.rect, tint, entry.angle);
+      }
+      return;
+    }
   }
   const Vector2 screen = window_.PixelSize();
   if (CoversScreen(entry.rect, screen) || std::fabs(entry.angle) > 0.01f) {

@@ -92,6 +92,33 @@ TTF_Font* SdlTextCache::Font(int pixelSize, int outline)
   return font;
 }
 
+namespace {
+
+// Chinese punctuation that ends a phrase or closes a bracket.
+bool ClosesText(std::string_view text, std::size_t at)
+{
+  static constexpr std::uint32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A, 0xFF09,
+                                               0x300D, 0x300F, 0x300B, 0x3011, 0x2026, 0xFF0E, 0x201D, 0x2019};
+  const std::uint32_t point = base::NextCodePoint(text, at);
+  return std::find(std::begin(kClosing), std::end(kClosing), point) != std::end(kClosing);
+}
+
+std::size_t PreviousCharacter(std::string_view text, std::size_t at)
+{
+  do {
+    --at;
+  } while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+  return at;
+}
+
+}  // namespace
+
+std::string SdlTextCache::Lines(std::string_view text, int pixelSize, int width)
+{
+  TTF_Font* font = Font(pixelSize, 0);
+  return font != nullptr ? Wrap(text, font, width) : std::string(text);
+}
+
 std::string SdlTextCache::Wrap(std::string_view text, TTF_Font* font, int width) const
 {
   std::string wrapped;
@@ -111,12 +138,24 @@ std::string SdlTextCache::Wrap(std::string_view text, TTF_Font* font, int width)
       std::size_t cut = base::BytesOfCharacters(line, static_cast<std::size_t>(std::max(count, 1)));
       std::size_t next = cut;
       // Latin text breaks at the last blank before a word that would be cut; Chinese anywhere.
+      // A line that ends just before a blank breaks there and drops the blank.
       std::size_t after = cut;
-      const bool inWord = cut < line.size() && !base::IsWideCodePoint(base::NextCodePoint(line, after));
+      const std::uint32_t first = cut < line.size() ? base::NextCodePoint(line, after) : 0;
+      const bool inWord = cut < line.size() && first != ' ' && !base::IsWideCodePoint(first);
       const std::size_t blank = line.substr(0, cut).rfind(' ');
-      if (inWord && blank != std::string_view::npos && blank > 0) {
+      if (first == ' ') {
+        next = cut + 1;
+      } else if (inWord && blank != std::string_view::npos && blank > 0) {
         cut = blank;
         next = blank + 1;
+      }
+      // A line never starts with closing punctuation: the character before it goes down too.
+      if (next == cut && cut < line.size() && ClosesText(line, cut)) {
+        const std::size_t back = PreviousCharacter(line, cut);
+        if (back > 0) {
+          cut = back;
+          next = back;
+        }
       }
       wrapped += line.substr(0, cut);
       wrapped += '\n';

@@ -46,6 +46,9 @@ public:
 
   // The picture of `text` in `style`; nullptr for an empty text or one SDL cannot draw.
   const Picture* Get(std::string_view text, const Style& style);
+  // `text` broken into the lines a picture of that size and wrap width shows, one per line
+  // feed.
+  std::string Lines(std::string_view text, int pixelSize, int width);
   // The pixel width of one line of text at that size.
   int LineWidth(std::string_view text, int pixelSize);
   void EndFrame();

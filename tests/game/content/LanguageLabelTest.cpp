@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "game/content/LanguageLabel.h"
 #include "game/content/XmlManager.h"
 #include "game/core/GameData.h"
 #include "support/GameFixture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -51,6 +57,28 @@ TEST_F(LanguageLabelTest, WaitsDuringTheLogoScreen)
   object->SetActive(true);
   Frames(1);
   EXPECT_EQ(label->text, "Bag\nfull");
+}
+
+// Every word a layout takes from the language tables is there in each language the game
+// ships; a missing one would show its id.
+TEST(LanguageLabelTablesTest, EveryLayoutWordHasARowInEveryShippedLanguage)
+{
+  const std::filesystem::path data = lumo::test::SourceDir() / "data";
+  std::set<std::string> ids;
+  const std::regex lid(R"re("lid":\s*(\d+))re");
+  for (const auto& entry : std::filesystem::directory_iterator(data / "layouts")) {
+    const std::string text = lumo::test::ReadFile(entry.path());
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), lid); at != std::sregex_iterator(); ++at) {
+      ids.insert((*at)[1]);
+    }
+  }
+  ASSERT_GT(ids.size(), 20u);
+  for (const char* table : {"language_zh-cn.xml", "language_zh-hk.xml", "language_en-ww.xml"}) {
+    const std::string rows = lumo::test::ReadFile(data / "tables" / table);
+    for (const std::string& id : ids) {
+      EXPECT_NE(rows.find("id=\"-" + id + "\""), std::string::npos) << table << " lacks row -" << id;
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Every screen of the game drawn by the real window back end (SDL's offscreen driver), the
-// whole system behind it. Each screen is reached as a player would, saved as a PNG under the
-// build folder (window-shots/), and checked by probes: each shown widget's rectangle holds its
-// picture, not the backdrop; every label has ink of its own colour; the font has every glyph;
-// and at 800x600 and 1920x1080 every widget stays inside the window. A new screen is one more
-// row of kScreens: how to reach it and which objects are its own.
+// whole system behind it, from the logo to every screen of the city. Each screen is reached as
+// a player would (taps through the text front end) or by the open call its button makes, saved
+// as a PNG under the build folder (window-shots/), and checked by probes: each shown widget's
+// rectangle holds its picture, not the backdrop; every label has ink of its own colour; the
+// font has every glyph; and at 800x600 and 1920x1080 every widget stays inside the window. A
+// new screen is one more row of kScreens: how to reach it and which objects are its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +15,12 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EndToEndWorld.h"
 #include "support/TestSupport.h"
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Texture2D.h"
@@ -25,10 +28,29 @@
 #include "engine/render/ScreenLayout.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/WindowFrontEnd.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIAtlas.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "game/city/FBPanel.h"
+#include "game/city/GameUIBag.h"
+#include "game/city/GameUIEmail.h"
+#include "game/city/GameUIHelp.h"
+#include "game/city/GameUIHome.h"
+#include "game/city/GameUIPark.h"
+#include "game/city/GameUIPhone.h"
+#include "game/city/GameUIPicture.h"
+#include "game/city/GameUIShop.h"
+#include "game/city/GameUITujian.h"
+#include "game/city/MainCity.h"
+#include "game/city/ShowTipsPanel.h"
+#include "game/content/XmlManager.h"
+#include "game/model/PlayerData.h"
+#include "game/net/ConnectPanel.h"
+#include "game/net/NetData.h"
 #include "game/screens/GameUIMessageBox.h"
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/startup/LogoPanel.h"
@@ -62,6 +84,106 @@ bool LoginScreen(EndToEndWorld& world)
   }
   world.RunFrames(45);
   return true;
+}
+
+// A guest's first entry: the park with the help over it, once the tables are in and the help
+// has popped up.
+bool CityWithHelp(EndToEndWorld& world)
+{
+  if (!LoginScreen(world)) {
+    return false;
+  }
+  if (!world.Tap(QuorAccountManager::Existing()->guestBtn->gameObject().Name())) {
+    return false;
+  }
+  if (!world.RunUntil([] {
+        return OnScreen("GameUIPark") && OnScreen("GameUIHelp") && XmlManager::loadFinish;
+      })) {
+    return false;
+  }
+  world.RunFrames(45);
+  return true;
+}
+
+// The panels of the phone, the album, the start-up tips and the share panel, made as the logo
+// screen makes every panel, where the start-up's list does not hold them yet.
+void EveryPanelMade()
+{
+  engine::UICamera* camera = engine::UICamera::Current();
+  const std::pair<const char*, bool> panels[] = {{"GameUIPhone", GameUIPhone::instance() != nullptr},
+                                                 {"GameUIPicture", GameUIPicture::instance() != nullptr},
+                                                 {"ShowTipsPanel", ShowTipsPanel::instance() != nullptr},
+                                                 {"FBPanel", FBPanel::instance() != nullptr}};
+  for (const auto& [panel, exists] : panels) {
+    if (exists || camera == nullptr) {
+      continue;
+    }
+    const auto made = engine::Resources::LoadTemplate(std::string("layouts/") + panel);
+    ASSERT_NE(made, nullptr) << panel;
+    engine::GameObject* copy = made->Instantiate(&camera->gameObject());
+    const engine::UIPanel* depth = copy->GetComponent<engine::UIPanel>();
+    copy->transform().localPosition = {0, 0, static_cast<float>(depth != nullptr ? depth->depth : 0) * -400.0f};
+    copy->SetName(panel);
+    copy->SetActive(false);
+  }
+}
+
+// Every request answered and the tweens of what opened run out.
+bool Settled(EndToEndWorld& world)
+{
+  world.RunFrames(2);
+  const bool answered = world.RunUntil([] { return !ConnectPanel::instance()->IsShow(); });
+  world.RunFrames(45);
+  return answered;
+}
+
+// The main city after its help, then what the player taps (or the text front end's calls).
+std::function<bool(EndToEndWorld&)> InCity(std::vector<std::string> commands,
+                                           std::function<void()> before = {})
+{
+  return [commands = std::move(commands), before = std::move(before)](EndToEndWorld& world) {
+    if (!CityWithHelp(world) || !world.Tap("HelpClose") || !Settled(world)) {
+      return false;
+    }
+    EveryPanelMade();
+    if (before) {
+      before();
+    }
+    for (const std::string& command : commands) {
+      const std::string said = world.Command(command);
+      if (!said.empty()) {
+        ADD_FAILURE() << command << ": " << said;
+        return false;
+      }
+      if (!Settled(world)) {
+        return false;
+      }
+    }
+    return true;
+  };
+}
+
+template <typename Panel>
+std::function<std::vector<const engine::GameObject*>()> PanelOf()
+{
+  return [] { return std::vector<const engine::GameObject*>{&Panel::instance()->gameObject()}; };
+}
+
+// A postcard of the sample tables the pet sent, not seen yet.
+void APostcardArrived()
+{
+  NetData::playerData->mPhotoList->push_back(PostCard{.id = 21, .templateId = 300002, .read = 0, .pointId = 200003});
+}
+
+// A gift the player has not looked at yet.
+void AGiftArrived()
+{
+  for (auto& [id, item] : NetData::playerData->mItemDic) {
+    if (item.count > 0) {
+      item.notReadCount = 1;
+      return;
+    }
+  }
 }
 
 struct Screen {
@@ -113,6 +235,32 @@ const std::vector<Screen> kScreens = {
        return GameUIMessageBox::instance() != nullptr && GameUIMessageBox::instance()->IsShow();
      },
      [] { return std::vector<const engine::GameObject*>{&GameUIMessageBox::instance()->gameObject()}; }},
+    {"city_help", CityWithHelp, PanelOf<GameUIHelp>()},
+    {"park", InCity({}),
+     [] {
+       return std::vector<const engine::GameObject*>{&MainCity::instance()->gameObject(),
+                                                     &GameUIPark::instance()->gameObject()};
+     }},
+    {"park_settings", InCity({"tap ParkSet"}), PanelOf<GameUIPark>()},
+    {"home", InCity({"tap ParkHome"}), PanelOf<GameUIHome>()},
+    {"bag_out", InCity({"call GameUIBag.OpenOutBag"}), PanelOf<GameUIBag>()},
+    {"bag_in", InCity({"tap ParkHome", "call GameUIBag.OpenBagIn"}), PanelOf<GameUIBag>()},
+    {"shop", InCity({"call MainCity.CloseFunctionPanel", "call GameUIShop.ButtonOpen"}), PanelOf<GameUIShop>()},
+    {"phone", InCity({"call GameUIPhone.RefreshData"}), PanelOf<GameUIPhone>()},
+    {"album", InCity({"call MainCity.CloseFunctionPanel", "call GameUIPicture.ButtonOpen"}, APostcardArrived),
+     PanelOf<GameUIPicture>()},
+    {"photo_view", InCity({"call MainCity.CloseFunctionPanel", "call GameUIPicture.ButtonOpen", "tap PictureCell1"},
+                          APostcardArrived),
+     PanelOf<GameUIPicture>()},
+    {"collection_book", InCity({"call MainCity.CloseFunctionPanel", "call GameUITujian.ButtonOpen"}),
+     PanelOf<GameUITujian>()},
+    {"mail", InCity({"call GameUIEmail.ButtonOpen"}), PanelOf<GameUIEmail>()},
+    {"startup_tips", InCity({"call ShowTipsPanel.Show"}, AGiftArrived), PanelOf<ShowTipsPanel>()},
+    {"startup_gifts", InCity({"call ShowTipsPanel.Show", "call ShowTipsPanel.ShowTips"}, AGiftArrived),
+     PanelOf<ShowTipsPanel>()},
+    {"startup_postcard", InCity({"call ShowTipsPanel.Show", "call ShowTipsPanel.ShowTips"}, APostcardArrived),
+     PanelOf<ShowTipsPanel>()},
+    {"share_panel", InCity({"call FBPanel.ButtonOpen"}), PanelOf<FBPanel>()},
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
@@ -193,20 +341,27 @@ protected:
   // rectangle for a placeholder, a canvas image or anything else without a picture of its own.
   static double OpaqueShare(const ScreenLayout::Entry& entry)
   {
-    const auto* sprite = dynamic_cast<const engine::UISprite*>(entry.widget);
-    if (sprite != nullptr) {
-      const auto atlas = engine::UIAtlas::Load(sprite->atlas);
-      const engine::UIAtlas::Sprite* placed = atlas != nullptr ? atlas->Find(sprite->spriteName) : nullptr;
-      if (placed != nullptr && placed->placed && !placed->IsSliced()) {
-        if (const auto image = Decoded(atlas->ImageFile())) {
-          return Share(*image, placed->x, placed->y, placed->width, placed->height);
-        }
-      }
-      return 1;
+    if (const auto* sprite = dynamic_cast<const engine::UISprite*>(entry.widget)) {
+      return AtlasShare(sprite->atlas, sprite->spriteName);
+    }
+    if (const auto* image = dynamic_cast<const engine::Image*>(entry.widget); image != nullptr && !image->sprite) {
+      return image->spriteName.empty() ? 1 : AtlasShare(image->atlas, image->spriteName);
     }
     if (const auto* texture = dynamic_cast<const engine::UITexture*>(entry.widget)) {
       if (const auto image = texture->MainTexture()) {
         return Share(*image, 0, 0, image->Width(), image->Height());
+      }
+    }
+    return 1;
+  }
+
+  static double AtlasShare(const std::string& atlasPath, const std::string& name)
+  {
+    const auto atlas = engine::UIAtlas::Load(atlasPath);
+    const engine::UIAtlas::Sprite* placed = atlas != nullptr ? atlas->Find(name) : nullptr;
+    if (placed != nullptr && placed->placed && !placed->IsSliced()) {
+      if (const auto image = Decoded(atlas->ImageFile())) {
+        return Share(*image, placed->x, placed->y, placed->width, placed->height);
       }
     }
     return 1;
@@ -260,8 +415,11 @@ protected:
       if (widget.text.empty()) {
         // A drawn picture may be transparent around its shape: most of what it covers itself
         // must show, and a placeholder tile covers all of its rectangle.
+        // A picture drawn empty on purpose (an empty sticker slot) has nothing to show.
         const double covered = OpaqueShare(*widget.entry);
-        EXPECT_GT(changed, static_cast<int>(samples * covered * 0.6)) << what << " does not show its picture";
+        if (covered > 0) {
+          EXPECT_GT(changed, static_cast<int>(samples * covered * 0.6)) << what << " does not show its picture";
+        }
         continue;
       }
       std::map<std::uint32_t, int> counts;
@@ -304,7 +462,11 @@ TEST_P(WindowScreensEndToEndTest, TheScreenShowsEveryWidgetWithItsGlyphsAndStays
     const std::vector<Drawn> laid = OwnWidgets(roots);
     EXPECT_EQ(laid.size(), widgets.size());
     for (const Drawn& widget : laid) {
-      const ScreenRect& rect = widget.entry->rect;
+      // What a scroll view clips away is not shown: only what shows must stay inside.
+      const ScreenRect rect = widget.entry->rect.Intersect(widget.entry->clip);
+      if (rect.Empty()) {
+        continue;
+      }
       const bool backdrop = rect.Intersect(screenRect) == screenRect;
       const bool inside = rect.x >= -0.5f && rect.y >= -0.5f && rect.x + rect.width <= width + 0.5f &&
                           rect.y + rect.height <= height + 0.5f;

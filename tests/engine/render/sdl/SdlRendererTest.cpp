@@ -133,7 +133,45 @@ TEST_F(SdlRendererTest, AtlasSpritesDrawTheirPictureWholeOrSlicedAndAPlaceholder
   const ScreenRect placeholder = Laid(*undrawn).rect;
   EXPECT_GT(Drawn(frame, placeholder, 10), static_cast<int>((placeholder.width - 20) * (placeholder.height - 20) * 0.9f))
       << "a sprite the sheet lacks is a placeholder tile";
+
+  // A canvas image names its picture the same way, tinted by its colour; one the sheet lacks
+  // stays a plain rectangle of its colour.
+  engine::GameObject* canvas = CanvasRoot("Window", 1);
+  const auto image = [&](const char* name, float width, float x, engine::Color color) {
+    engine::Image* made = CanvasButton(canvas, name, width, 100, x, -200)->GetComponent<engine::Image>();
+    made->atlas = "Atlas/Test";
+    made->spriteName = name;
+    made->color = color;
+    return made;
+  };
+  image("red", 100, -300, engine::Color::White());
+  image("frame", 300, 100, {1, 1, 1, 1});
+  image("missing", 100, 400, {0, 0, 0, 1});
+  const Snapshot canvasFrame = Frame();
+  EXPECT_EQ(canvasFrame.At(340, 560), (Snapshot::Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(canvasFrame.At(740, 560), (Snapshot::Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(canvasFrame.At(592, 560), (Snapshot::Pixel{0, 0, 255, 255})) << "the rim keeps its 4 pixels";
+  EXPECT_EQ(canvasFrame.At(600, 560), (Snapshot::Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(canvasFrame.At(1040, 560), (Snapshot::Pixel{0, 0, 0, 255}));
   engine::Resources::ClearFolders();
+}
+
+TEST_F(SdlRendererTest, WrappedChineseNeverStartsALineWithClosingPunctuation)
+{
+  engine::SdlTextCache& texts = front.Renderer().Texts();
+  // Five characters fit a line exactly: the comma after them takes the fifth down with it.
+  const int five = texts.LineWidth("看看宠物呀", 24);
+  EXPECT_EQ(texts.Lines("看看宠物呀，给它改名", 24, five), "看看宠物\n呀，给它改\n名");
+  EXPECT_EQ(texts.Lines("看看宠物呀给它改名字", 24, five), "看看宠物呀\n给它改名字");
+  for (const char* text : {"旅行：旅行包里有吃的。宠物就会出门旅行！用手机看它走到哪里？等它寄回明信片、", "好。好。好。好。好。"}) {
+    const std::string lines = texts.Lines(text, 24, five);
+    for (std::size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 1)) {
+      for (const char* closing : {"，", "。", "！", "？", "、", "："}) {
+        EXPECT_NE(lines.compare(at + 1, std::string_view(closing).size(), closing), 0) << lines;
+      }
+    }
+  }
+  EXPECT_EQ(texts.Lines("Home sweet home", 24, texts.LineWidth("Home sweet", 24) + 4), "Home sweet\nhome");
 }
 
 TEST_F(SdlRendererTest, DepthAlphaClippingAndAngleComeFromTheLayout)
