@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/BlankText.h"
 #include "base/DecimalText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIEventListener.h"
@@ -23,22 +24,13 @@ std::mt19937& Random()
   return random;
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The growth seconds by level as the table lists them; empty when any entry does not read.
 std::vector<int> GrowthList(std::string_view text)
 {
   std::vector<int> seconds;
   while (true) {
     const std::size_t comma = text.find(',');
-    const std::optional<int> value = base::ParseDecimal<int>(Trimmed(text.substr(0, comma)));
+    const std::optional<int> value = base::ParseDecimal<int>(base::TrimBlanks(text.substr(0, comma)));
     if (!value) {
       return {};
     }

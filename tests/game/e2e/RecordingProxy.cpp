@@ -1,29 +1,20 @@
 #include "RecordingProxy.h"
 
+#include "base/AsciiCase.h"
+#include "base/HexDigits.h"
+
 namespace lumo::test {
 namespace {
 
-std::string Lower(std::string_view text)
+// The byte of a "%XY" escape at `at`; -1 when none stands there.
+int EscapedByte(std::string_view text, std::size_t at)
 {
-  std::string lower(text);
-  for (char& c : lower) {
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  if (text[at] != '%' || at + 2 >= text.size()) {
+    return -1;
   }
-  return lower;
-}
-
-int HexDigit(char c)
-{
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
+  const int high = base::HexDigitValue(text[at + 1]);
+  const int low = base::HexDigitValue(text[at + 2]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
 std::string Decode(std::string_view text)
@@ -32,9 +23,8 @@ std::string Decode(std::string_view text)
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+') {
       out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-               HexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+    } else if (const int byte = EscapedByte(text, i); byte >= 0) {
+      out += static_cast<char>(byte);
       i += 2;
     } else {
       out += text[i];
@@ -74,7 +64,7 @@ std::string RecordedRequest::Field(std::string_view name) const
 std::string RecordedRequest::ReplyHeader(std::string_view name) const
 {
   for (const auto& [field, value] : replyHeaders) {
-    if (Lower(field) == Lower(name)) {
+    if (base::ToLowerAscii(field) == base::ToLowerAscii(name)) {
       return value;
     }
   }
@@ -161,7 +151,7 @@ void RecordingProxy::Forward(const httplib::Request& request, httplib::Response&
   // Passed on as a proxy does: all but what describes this hop and the body it rewrites.
   std::vector<std::pair<std::string, std::string>> passed;
   for (const auto& [name, value] : result->headers) {
-    const std::string lower = Lower(name);
+    const std::string lower = base::ToLowerAscii(name);
     if (lower != "content-length" && lower != "content-type" && lower != "transfer-encoding" &&
         lower != "connection" && lower != "keep-alive") {
       passed.emplace_back(name, value);
