@@ -172,6 +172,9 @@ TEST_F(GameUIPhoneTest, AnOverLegAsksTheMainCityForARefreshEverySecond)
 TEST_F(GameUIPhoneTest, ANewTravelRecordFromTheMainCityMovesThePetOnToTheNextLeg)
 {
   ASSERT_TRUE(Open(AwayReply("5,7,9", 5, kNow - 20, kNow - 1)));
+  // The over leg keeps the phone asking; from now on the server answers with the next leg too,
+  // so a reply that lands after the main city's record cannot bring the ended leg back.
+  Reply("/TravelUpdate.php", AwayReply("5,7,9", 7, kNow, kNow + 100));
   Travel next = *Phone().travel;
   next.thisPointId = 7;
   next.thisBeginTime = static_cast<int>(kNow);
