@@ -152,6 +152,11 @@ void SdlRenderer::DrawEntry(const ScreenLayout::Entry& entry)
     DrawLabel(*label, entry, WithAlpha(label->color, entry.alpha));
   } else if (const auto* image = dynamic_cast<const Image*>(entry.widget)) {
     DrawImage(*image, entry, Pressed(*entry.object, WithAlpha(image->color, entry.alpha)));
+    // A plate with its words on the same object (a tip's bar): the words go over it.
+    if (const auto* text = entry.object->GetComponent<Text>(); text != nullptr && text->enabled()) {
+      const float alpha = image->color.a > 0 ? entry.alpha / image->color.a : entry.alpha;
+      DrawText(*text, entry, WithAlpha(text->color, text->color.a * alpha));
+    }
   } else if (const auto* text = dynamic_cast<const Text*>(entry.widget)) {
     DrawText(*text, entry, WithAlpha(text->color, entry.alpha));
   }
@@ -299,9 +304,13 @@ void SdlRenderer::DrawText(const Text& text, const ScreenLayout::Entry& entry, C
     style.align = SdlTextCache::Align::Left;
     const bool placeholder = field->Text().empty();
     const Color shown = placeholder ? WithAlpha(tint, tint.a * 0.5f) : tint;
-    const float end = PlaceText(text.text, style, entry.rect, shown, false, entry.angle, false);
+    // A little room from the field's rim, as the widget kit's inputs have.
+    const float inset = 8 * entry.scale.x;
+    const ScreenRect inside{entry.rect.x + inset, entry.rect.y, std::max(0.0f, entry.rect.width - 2 * inset),
+                            entry.rect.height};
+    const float end = PlaceText(text.text, style, inside, shown, false, entry.angle, false);
     if (field == focusedField_ && caretOn_) {
-      DrawCaret(placeholder ? entry.rect.x : end, entry.rect, static_cast<float>(style.pixelSize));
+      DrawCaret(placeholder ? inside.x : end, entry.rect, static_cast<float>(style.pixelSize));
     }
     return;
   }
