@@ -342,6 +342,11 @@ void SdlRenderer::DrawInput(const UIInput& input, const ScreenLayout::Entry& ent
     painter_.Clip(entry.clip.Intersect(inside));
     end = PlaceText(shown, style, inside, WithAlpha(kInk, entry.alpha), false, 0, false);
     painter_.Clip(entry.clip);
+  } else if (!labelled && input.value.empty() && !input.placeholder.empty()) {
+    // The hint stays while the field is empty, paler than what is typed; the caret stands before it.
+    painter_.Clip(entry.clip.Intersect(inside));
+    PlaceText(input.placeholder, style, inside, WithAlpha(kInk, entry.alpha * 0.45f), false, 0, false);
+    painter_.Clip(entry.clip);
   }
   if (focused && caretOn_) {
     DrawCaret(std::min(end, inside.x + inside.width), inside, static_cast<float>(style.pixelSize));
