@@ -7,6 +7,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasScaler.h"
 #include "engine/canvas/Text.h"
+#include "engine/input/BoxCollider.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/ui/UILabel.h"
 
@@ -74,6 +75,12 @@ TEST_F(ScreenLayoutTest, ABackdropCoversAScreenOfAnyShapeAndItsControlsStayInsid
   engine::UISprite* corner = Sprite(&backdrop->gameObject(), "Corner", 40, 40, 20, -20);
   corner->anchor = "TopLeft";
   engine::UIButton* button = Button(panel, "Button", 200, 100, 0, 0, 1);
+  // A blocker behind a dialog smaller than the screen: its box covers, the dialog does not.
+  engine::UISprite* dialog = Sprite(panel, "Dialog", 600, 400);
+  auto* blocker = dialog->gameObject().AddComponent<engine::BoxCollider>();
+  blocker->width = 1280;
+  blocker->height = 720;
+  blocker->cover = true;
   struct Case {
     engine::Vector2 screen;
     ScreenRect backdrop;
@@ -93,6 +100,8 @@ TEST_F(ScreenLayoutTest, ABackdropCoversAScreenOfAnyShapeAndItsControlsStayInsid
     EXPECT_NEAR(laid.width, c.backdrop.width, 0.01);
     EXPECT_NEAR(laid.height, c.backdrop.height, 0.01);
     EXPECT_EQ(Laid(*backdrop).touchRect, laid) << "it takes touches where it is drawn";
+    EXPECT_EQ(Laid(*dialog).touchRect, laid) << "the blocker's box covers as the backdrop does";
+    EXPECT_LT(Laid(*dialog).rect.width, c.screen.x);
     const ScreenRect badge = Laid(*corner).rect;
     EXPECT_NEAR(badge.x, c.corner.x, 0.01) << "an anchor measures on the laid-out backdrop";
     EXPECT_NEAR(badge.y, c.corner.y, 0.01);
