@@ -213,6 +213,15 @@ float SdlRenderer::PlaceText(const std::string& text, SdlTextCache::Style style,
       picture = smaller;
     }
   }
+  // A line that must stay on one line is made narrower instead, down to what still reads.
+  if (fit && style.wrapWidth == 0 && rect.width > 0 && static_cast<float>(picture->width) > rect.width &&
+      style.pixelSize > 8) {
+    style.pixelSize = std::max(8, static_cast<int>(static_cast<float>(style.pixelSize) * rect.width /
+                                                   static_cast<float>(picture->width)));
+    if (const SdlTextCache::Picture* narrower = texts_.Get(text, style)) {
+      picture = narrower;
+    }
+  }
   const float width = static_cast<float>(picture->width);
   const float height = static_cast<float>(picture->height);
   float x = rect.x + (rect.width - width) / 2;
@@ -244,7 +253,9 @@ void SdlRenderer::DrawLabel(const UILabel& label, const ScreenLayout::Entry& ent
 {
   SdlTextCache::Style style;
   style.pixelSize = PixelSize(static_cast<float>(label.fontSize), entry.scale.y);
-  style.wrapWidth = label.width > 0 ? static_cast<int>(entry.rect.width) : 0;
+  // A box of one line's height keeps its text on one line; a taller one wraps it.
+  const bool oneLine = label.width > 0 && label.height > 0 && label.height < 2 * label.fontSize;
+  style.wrapWidth = label.width > 0 && !oneLine ? static_cast<int>(entry.rect.width) : 0;
   style.align = AlignOf(label.pivot);
   PlaceText(label.text, style, entry.rect, tint, label.outline, entry.angle, label.height > 0);
 }
