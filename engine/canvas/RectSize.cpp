@@ -10,6 +10,7 @@ void RectSize::Bind(Binder& binder)
   binder.Value("height", height);
   binder.Value("pivot", pivot);
   binder.Value("anchor", anchor);
+  binder.Value("cover", cover);
 }
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 // and the optional anchor take the names of the widget kit's (UIWidget): the object's position
 // is the pivot's point of the rectangle, measured from the parent's origin or, with an anchor,
 // from that point of the parent's rectangle (the canvas's, when the parent has none). An object
-// of a canvas without a RectSize is as large as its Text, or else 100 x 100 units.
-// Template props "width", "height", "pivot", "anchor".
+// of a canvas without a RectSize is as large as its Text, or else 100 x 100 units. With `cover`
+// the rectangle is a backdrop, grown as a cover widget of the widget kit is (UIWidget).
+// Template props "width", "height", "pivot", "anchor", "cover".
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ public:
   float height = 30;
   std::string pivot = "Center";
   std::string anchor;
+  bool cover = false;
 
   void Bind(Binder& binder) override;
 };

@@ -8,6 +8,7 @@ void BoxCollider::Bind(Binder& binder)
 {
   binder.Value("width", width);
   binder.Value("height", height);
+  binder.Value("cover", cover);
 }
 
 }  // namespace engine

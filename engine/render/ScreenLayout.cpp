@@ -114,6 +114,23 @@ ScreenRect Around(Vector2 point, Vector2 size, Vector2 pivot)
   return {point.x - pivot.x * width, point.y - pivot.y * height, width, height};
 }
 
+// `rect` grown about its middle, keeping its shape, until it holds `area` (a backdrop that
+// covers whatever shape the screen has); a rectangle that holds it already stays as it is.
+ScreenRect Covering(const ScreenRect& rect, const ScreenRect& area)
+{
+  if (rect.Empty() || area.Empty()) {
+    return rect;
+  }
+  const Vector2 middle = rect.Centre();
+  const float halfWidth = std::max(middle.x - area.x, area.x + area.width - middle.x);
+  const float halfHeight = std::max(middle.y - area.y, area.y + area.height - middle.y);
+  const float grow = std::max({1.0f, 2 * halfWidth / rect.width, 2 * halfHeight / rect.height});
+  if (grow == 1.0f) {
+    return rect;
+  }
+  return Around(middle, {rect.width * grow, rect.height * grow}, {0.5f, 0.5f});
+}
+
 using SortKey = std::array<int, 5>;
 
 }  // namespace
@@ -143,6 +160,7 @@ struct ScreenLayout::Node {
   Vector2 origin;       // screen pixels of the object's position
   Vector2 scale{1, 1};  // screen pixels per unit of the object's own children
   ScreenRect rect;
+  ScreenRect frame;     // what its children's anchors measure on: `rect` before a cover grew it
   ScreenRect subtree;   // the widget kit: its own and its descendants' drawn rectangles
   int subtreeDepth = INT_MIN;
   ScreenRect clip;
@@ -328,8 +346,8 @@ void ScreenLayout::Place(Node& node, const Node* parent)
       ScreenRect frame{0, 0, screen_.x, screen_.y};
       for (const Node* at = parent; at != nullptr;
            at = at->parent >= 0 ? &nodes_[static_cast<std::size_t>(at->parent)] : nullptr) {
-        if (!at->rect.Empty()) {
-          frame = at->rect;
+        if (!at->frame.Empty()) {
+          frame = at->frame;
           break;
         }
       }
@@ -372,16 +390,19 @@ void ScreenLayout::Measure(Node& node)
   Vector2 size;
   Vector2 pivot{0.5f, 0.5f};
   bool sized = false;
+  bool cover = false;
   if (node.kit == Kit::Widgets) {
     if (node.widget != nullptr) {
       size = node.widget->Size();
       pivot = UIGeometry::PointOf(node.widget->pivot);
       sized = true;
+      cover = node.widget->cover;
     }
   } else if (node.rectSize != nullptr) {
     size = {node.rectSize->width, node.rectSize->height};
     pivot = UIGeometry::PointOf(node.rectSize->pivot);
     sized = true;
+    cover = node.rectSize->cover;
   } else if (node.canvasTop) {
     size = {screen_.x / node.scale.x, screen_.y / node.scale.y};
     sized = true;
@@ -393,6 +414,10 @@ void ScreenLayout::Measure(Node& node)
     sized = true;
   }
   node.rect = sized ? Around(node.origin, {size.x * node.scale.x, size.y * node.scale.y}, pivot) : ScreenRect{};
+  node.frame = node.rect;
+  if (cover) {
+    node.rect = Covering(node.rect, node.clip);
+  }
   const bool drawsInKit = node.kit == Kit::Widgets && node.widget != nullptr;
   node.subtree = !drawsInKit ? ScreenRect{} : node.angle == 0 ? node.rect : TurnedBounds(node.rect, node.origin, node.angle);
   node.subtreeDepth = drawsInKit ? node.widget->depth : INT_MIN;
@@ -435,6 +460,9 @@ void ScreenLayout::FillEntry(Entry& entry, const Node& node) const
   if (node.collider != nullptr) {
     box = Around(node.origin, {node.collider->width * node.scale.x, node.collider->height * node.scale.y},
                  {0.5f, 0.5f});
+    if (node.collider->cover) {
+      box = Covering(box, node.clip);
+    }
   }
   if (node.kit == Kit::Widgets) {
     entry.widget = node.widget;

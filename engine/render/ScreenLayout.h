@@ -19,7 +19,9 @@
 // origin: children are placed turned, an entry's rectangles are given as before turning with the
 // angle and the point to turn them about, and the hit test turns the point back before it looks.
 // Clip rectangles stay upright, and an anchor is measured on its parent's rectangle as before
-// turning.
+// turning. A backdrop (a `cover` widget, RectSize or BoxCollider) is grown, keeping its shape, about its
+// middle until it covers its clip, for drawing and touches alike; its children's anchors measure
+// on its rectangle as laid out before it grew.
 // Each widget carries its panel's render queue: a drawing back end draws the panels of a higher
 // queue over those of a lower one whatever their depth (the usual queue, 3000, leaves depth to
 // decide), while touches keep to the depth order.

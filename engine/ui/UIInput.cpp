@@ -10,6 +10,7 @@ void UIInput::Bind(Binder& binder)
 {
   binder.Value("value", value);
   binder.Value("isPassword", isPassword);
+  binder.Value("placeholder", placeholder);
   binder.Value("characterLimit", characterLimit);
 }
 

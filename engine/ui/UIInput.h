@@ -2,7 +2,8 @@
 // A text input. `value` is what was typed; Submit() ends an edit and runs the listeners. A
 // tap on the input gives it the keyboard focus (one input at a time; none once it is
 // destroyed), where a window's typing goes. The focus is one for both kits: a tap here takes it
-// from a canvas widget, and a canvas widget that takes the focus takes it from here.
+// from a canvas widget, and a canvas widget that takes the focus takes it from here. An empty
+// input shows its `placeholder` (a hint of what goes in), paler.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class UIInput : public Component, public TouchReceiver {
 public:
   std::string value;
   bool isPassword = false;
+  std::string placeholder;
   int characterLimit = 0;  // characters, not bytes; 0: no limit
 
   void Bind(Binder& binder) override;

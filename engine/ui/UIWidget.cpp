@@ -15,6 +15,7 @@ void UIWidget::Bind(Binder& binder)
   binder.Value("color", color);
   binder.Value("pivot", pivot);
   binder.Value("anchor", anchor);
+  binder.Value("cover", cover);
 }
 
 Vector2 UIWidget::Size() const

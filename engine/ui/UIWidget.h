@@ -6,7 +6,9 @@
 // has none) instead of from the parent's origin. A width or height of 0 is taken from the
 // content (a label's text, a sprite's image); Size() answers what the layout uses. SetWidth and
 // SetHeight fix a side even at 0 (a route segment of no length yet), until the field is set to
-// another value.
+// another value. A `cover` widget is a backdrop: the layout grows it, keeping its shape, about
+// its middle until it covers all it may draw in (the screen, or its panel's clip), so a window of
+// another shape than the layout's shows no bands beside it; its children keep their places.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,6 +24,7 @@ public:
   Color color;
   std::string pivot = "Center";
   std::string anchor;
+  bool cover = false;
 
   void Bind(Binder& binder) override;
 

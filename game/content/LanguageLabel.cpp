@@ -3,6 +3,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
 #include "game/core/Debuger.h"
 #include "game/core/GameData.h"
@@ -17,6 +18,8 @@ void LanguageLabel::OnEnable()
   }
   if (auto* label = gameObject().GetComponent<engine::UILabel>()) {
     label->text = GameText::Get(-lid);
+  } else if (auto* input = gameObject().GetComponent<engine::UIInput>()) {
+    input->placeholder = GameText::Get(-lid);
   } else {
     Debuger::LogError("LanguageLabel on " + gameObject().Name() + " has no label");
   }

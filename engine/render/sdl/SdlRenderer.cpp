@@ -152,6 +152,11 @@ void SdlRenderer::DrawEntry(const ScreenLayout::Entry& entry)
     DrawLabel(*label, entry, WithAlpha(label->color, entry.alpha));
   } else if (const auto* image = dynamic_cast<const Image*>(entry.widget)) {
     DrawImage(*image, entry, Pressed(*entry.object, WithAlpha(image->color, entry.alpha)));
+    // A plate with its words on the same object (a tip's bar): the words go over it.
+    if (const auto* text = entry.object->GetComponent<Text>(); text != nullptr && text->enabled()) {
+      const float alpha = image->color.a > 0 ? entry.alpha / image->color.a : entry.alpha;
+      DrawText(*text, entry, WithAlpha(text->color, text->color.a * alpha));
+    }
   } else if (const auto* text = dynamic_cast<const Text*>(entry.widget)) {
     DrawText(*text, entry, WithAlpha(text->color, entry.alpha));
   }
@@ -208,6 +213,15 @@ float SdlRenderer::PlaceText(const std::string& text, SdlTextCache::Style style,
       picture = smaller;
     }
   }
+  // A line that must stay on one line is made narrower instead, down to what still reads.
+  if (fit && style.wrapWidth == 0 && rect.width > 0 && static_cast<float>(picture->width) > rect.width &&
+      style.pixelSize > 8) {
+    style.pixelSize = std::max(8, static_cast<int>(static_cast<float>(style.pixelSize) * rect.width /
+                                                   static_cast<float>(picture->width)));
+    if (const SdlTextCache::Picture* narrower = texts_.Get(text, style)) {
+      picture = narrower;
+    }
+  }
   const float width = static_cast<float>(picture->width);
   const float height = static_cast<float>(picture->height);
   float x = rect.x + (rect.width - width) / 2;
@@ -239,7 +253,9 @@ void SdlRenderer::DrawLabel(const UILabel& label, const ScreenLayout::Entry& ent
 {
   SdlTextCache::Style style;
   style.pixelSize = PixelSize(static_cast<float>(label.fontSize), entry.scale.y);
-  style.wrapWidth = label.width > 0 ? static_cast<int>(entry.rect.width) : 0;
+  // A box of one line's height keeps its text on one line; a taller one wraps it.
+  const bool oneLine = label.width > 0 && label.height > 0 && label.height < 2 * label.fontSize;
+  style.wrapWidth = label.width > 0 && !oneLine ? static_cast<int>(entry.rect.width) : 0;
   style.align = AlignOf(label.pivot);
   PlaceText(label.text, style, entry.rect, tint, label.outline, entry.angle, label.height > 0);
 }
@@ -299,9 +315,13 @@ void SdlRenderer::DrawText(const Text& text, const ScreenLayout::Entry& entry, C
     style.align = SdlTextCache::Align::Left;
     const bool placeholder = field->Text().empty();
     const Color shown = placeholder ? WithAlpha(tint, tint.a * 0.5f) : tint;
-    const float end = PlaceText(text.text, style, entry.rect, shown, false, entry.angle, false);
+    // A little room from the field's rim, as the widget kit's inputs have.
+    const float inset = 8 * entry.scale.x;
+    const ScreenRect inside{entry.rect.x + inset, entry.rect.y, std::max(0.0f, entry.rect.width - 2 * inset),
+                            entry.rect.height};
+    const float end = PlaceText(text.text, style, inside, shown, false, entry.angle, false);
     if (field == focusedField_ && caretOn_) {
-      DrawCaret(placeholder ? entry.rect.x : end, entry.rect, static_cast<float>(style.pixelSize));
+      DrawCaret(placeholder ? inside.x : end, entry.rect, static_cast<float>(style.pixelSize));
     }
     return;
   }
@@ -332,6 +352,11 @@ void SdlRenderer::DrawInput(const UIInput& input, const ScreenLayout::Entry& ent
   if (!shown.empty()) {
     painter_.Clip(entry.clip.Intersect(inside));
     end = PlaceText(shown, style, inside, WithAlpha(kInk, entry.alpha), false, 0, false);
+    painter_.Clip(entry.clip);
+  } else if (!labelled && input.value.empty() && !input.placeholder.empty()) {
+    // The hint stays while the field is empty, paler than what is typed; the caret stands before it.
+    painter_.Clip(entry.clip.Intersect(inside));
+    PlaceText(input.placeholder, style, inside, WithAlpha(kInk, entry.alpha * 0.45f), false, 0, false);
     painter_.Clip(entry.clip);
   }
   if (focused && caretOn_) {

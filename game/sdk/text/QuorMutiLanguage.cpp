@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/canvas/InputField.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
@@ -72,9 +73,28 @@ void QuorMutiLanguage::Reset()
   isLoad = false;
 }
 
+void QuorMutiLanguage::Awake()
+{
+  if (const auto* field = gameObject().GetComponent<engine::InputField>()) {
+    templatePlaceholder_ = field->placeholder;
+  }
+}
+
+std::string QuorMutiLanguage::Placeholder() const { return isLoad ? GetLang(languageKey) : templatePlaceholder_; }
+
 void QuorMutiLanguage::OnEnable()
 {
   if (isInit) {
+    return;
+  }
+  if (auto* field = gameObject().GetComponent<engine::InputField>()) {
+    if (isLoad) {
+      isInit = true;
+      if (field->placeholder == templatePlaceholder_) {
+        field->placeholder = Placeholder();
+        field->ForceLabelUpdate();
+      }
+    }
     return;
   }
   // Before the table is loaded the label shows its key, and is set again next time.

@@ -8,6 +8,9 @@
 //
 // The same class is the component that sets the text of its object's label from
 // languageKey (a UILabel or a canvas Text) each time the object becomes active, until the table is loaded.
+// On an input field it sets the placeholder instead, once the table is loaded (the template's
+// words until then), and only while the placeholder is still the template's: one the window
+// set since (a locked field's) is left as it is.
 // Statics live for the process; Reset() is for tests. Main thread only; never throws on
 // the file's content (a short line gives an empty text, a line without a key is skipped).
 #include <map>
@@ -35,8 +38,15 @@ public:
   std::string languageKey;
   bool isInit = false;
 
+  void Awake() override;
   void OnEnable() override;
   void Bind(engine::Binder& binder) override;
+  // The placeholder its input field shows when nothing else is set: the key's text once the
+  // table is loaded, the template's before.
+  std::string Placeholder() const;
+
+private:
+  std::string templatePlaceholder_;
 };
 
 }  // namespace QuorSDK

@@ -603,6 +603,12 @@ std::string QuorAccountManager::AccountText() const
   return accountInput ? accountInput->Text() : std::string();
 }
 
+std::string QuorAccountManager::PwdPlaceholder() const
+{
+  const auto* words = pwdInput ? pwdInput->gameObject().GetComponent<QuorMutiLanguage>() : nullptr;
+  return words != nullptr ? words->Placeholder() : pwdPlaceholder_;
+}
+
 std::string QuorAccountManager::PwdText() const
 {
   if (!pwdInput) {
@@ -633,7 +639,7 @@ void QuorAccountManager::LockPwd(bool locked, bool showChangePwdBtn)
 {
   pwdLocked_ = locked;
   if (auto* field = pwdInput.Get()) {
-    field->placeholder = locked ? std::string(kLockedPlaceholder) : pwdPlaceholder_;
+    field->placeholder = locked ? std::string(kLockedPlaceholder) : PwdPlaceholder();
     if (locked) {
       field->SetText("");
     }
@@ -685,7 +691,7 @@ void QuorAccountManager::GotoRegisterBtn()
   SetPwdText("");
   pwdLocked_ = false;
   if (auto* field = pwdInput.Get()) {
-    field->placeholder = pwdPlaceholder_;
+    field->placeholder = PwdPlaceholder();
     field->interactable = true;
     field->ForceLabelUpdate();
   }

@@ -188,6 +188,8 @@ private:
   void SetPasswordMode();
   void SetAccountText(const std::string& text);
   void SetPwdText(const std::string& text);
+  // The password field's own placeholder, in the player's language where the SDK's table has it.
+  std::string PwdPlaceholder() const;
   std::function<void(const std::string&)> Handler(void (QuorAccountManager::*method)(const std::string&));
 
   IQuorSDKCallBack* callBack_ = nullptr;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/UiWorld.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasScaler.h"
 #include "engine/canvas/Text.h"
+#include "engine/input/BoxCollider.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/ui/UILabel.h"
 
@@ -61,6 +63,62 @@ TEST_F(ScreenLayoutTest, AUIRootWithAWidthShrinksToFitAScreenNarrowerThanItsShap
     EXPECT_NEAR(laid.width, c.expected.width, 0.01) << c.why;
     EXPECT_NEAR(laid.height, c.expected.height, 0.01) << c.why;
   }
+}
+
+TEST_F(ScreenLayoutTest, ABackdropCoversAScreenOfAnyShapeAndItsControlsStayInside)
+{
+  engine::UIRoot::First()->manualWidth = 1280;
+  engine::GameObject* panel = Panel("Panel", 0);
+  // A backdrop that takes touches (a modal one), so none goes through the bands beside the layout.
+  auto* backdrop = Button(panel, "Backdrop", 1280, 720)->gameObject().GetComponent<engine::UISprite>();
+  backdrop->cover = true;
+  engine::UISprite* corner = Sprite(&backdrop->gameObject(), "Corner", 40, 40, 20, -20);
+  corner->anchor = "TopLeft";
+  engine::UIButton* button = Button(panel, "Button", 200, 100, 0, 0, 1);
+  // A blocker behind a dialog smaller than the screen: its box covers, the dialog does not.
+  engine::UISprite* dialog = Sprite(panel, "Dialog", 600, 400);
+  auto* blocker = dialog->gameObject().AddComponent<engine::BoxCollider>();
+  blocker->width = 1280;
+  blocker->height = 720;
+  blocker->cover = true;
+  struct Case {
+    engine::Vector2 screen;
+    ScreenRect backdrop;
+    ScreenRect corner;  // on the layout's own 16:9 part of the screen
+    const char* why;
+  };
+  for (const Case& c : {
+           Case{{1280, 720}, {0, 0, 1280, 720}, {0, 0, 40, 40}, "the layout's own shape: as laid out"},
+           Case{{800, 600}, {-133.333f, 0, 1066.667f, 600}, {0, 75, 25, 25}, "4:3: grown to the height"},
+           Case{{2560, 1080}, {0, -180, 2560, 1440}, {320, 0, 60, 60}, "wide: grown to the width"},
+       }) {
+    SCOPED_TRACE(c.why);
+    engine::Screen::SetSize(c.screen);
+    const ScreenRect laid = Laid(*backdrop).rect;
+    EXPECT_NEAR(laid.x, c.backdrop.x, 0.01);
+    EXPECT_NEAR(laid.y, c.backdrop.y, 0.01);
+    EXPECT_NEAR(laid.width, c.backdrop.width, 0.01);
+    EXPECT_NEAR(laid.height, c.backdrop.height, 0.01);
+    EXPECT_EQ(Laid(*backdrop).touchRect, laid) << "it takes touches where it is drawn";
+    EXPECT_EQ(Laid(*dialog).touchRect, laid) << "the blocker's box covers as the backdrop does";
+    EXPECT_LT(Laid(*dialog).rect.width, c.screen.x);
+    const ScreenRect badge = Laid(*corner).rect;
+    EXPECT_NEAR(badge.x, c.corner.x, 0.01) << "an anchor measures on the laid-out backdrop";
+    EXPECT_NEAR(badge.y, c.corner.y, 0.01);
+    const ScreenRect control = Laid(*button).rect;
+    EXPECT_NEAR(control.Centre().x, c.screen.x / 2, 0.01);
+    EXPECT_NEAR(control.height, 100 * std::min(c.screen.y / 720, c.screen.x / 1280), 0.01)
+        << "the controls keep the layout's scale";
+  }
+
+  // Within a clipped panel it covers the panel's window, and off the middle it still covers it.
+  engine::Screen::SetSize({1280, 720});
+  auto* window = engine::GameObject::Create("Window", panel)->AddComponent<engine::UIPanel>();
+  window->clipWidth = 400;
+  window->clipHeight = 400;
+  engine::UISprite* inner = Sprite(&window->gameObject(), "Inner", 100, 50, 50, 0);
+  inner->cover = true;
+  EXPECT_EQ(Laid(*inner).rect, (ScreenRect{290, 160, 800, 400}));
 }
 
 TEST_F(ScreenLayoutTest, EachWidgetCarriesItsPanelsRenderQueueAndTouchesKeepToDepth)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
 #include "game/content/LanguageLabel.h"
 #include "game/content/XmlManager.h"
@@ -42,6 +43,21 @@ TEST_F(LanguageLabelTest, TranslatesOnceOutsideTheLogoScreen)
   object->SetActive(true);
   Frames(1);
   EXPECT_EQ(label->text, "changed");
+}
+
+TEST_F(LanguageLabelTest, AnInputWithoutALabelGetsItsHintTranslated)
+{
+  GameData::gameState = GameState::Login;
+  engine::GameObject* field = engine::GameObject::Create("Name");
+  field->SetActive(false);
+  auto* input = field->AddComponent<engine::UIInput>();
+  input->placeholder = "template hint";
+  input->value = "typed";
+  field->AddComponent<LanguageLabel>()->lid = 1201;
+  field->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(input->placeholder, "Bag\nfull");
+  EXPECT_EQ(input->value, "typed") << "what was typed stays";
 }
 
 TEST_F(LanguageLabelTest, WaitsDuringTheLogoScreen)

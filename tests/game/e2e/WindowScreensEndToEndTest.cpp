@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -52,8 +53,11 @@
 #include "game/net/ConnectPanel.h"
 #include "game/net/NetData.h"
 #include "game/screens/GameUIMessageBox.h"
+#include "game/screens/GameYTools.h"
 #include "game/sdk/window/QuorAccountManager.h"
+#include "game/ui/dialogs/HeadTipsPanel.h"
 #include "game/startup/LogoPanel.h"
+#include "game/startup/ServerNotice.h"
 #include "game/startup/login/GameUILogin.h"
 
 namespace {
@@ -208,6 +212,19 @@ const std::vector<Screen> kScreens = {
        return true;
      },
      [] { return std::vector<const engine::GameObject*>{&LogoPanel::instance()->gameObject()}; }},
+    {"logo_server_down",
+     [](EndToEndWorld& world) {
+       // The servers down from the start: the logo's notice line and the head tip tell the player.
+       world.SetBackEndDown(true);
+       return world.RunUntil([] {
+         return ServerNotice::instance() != nullptr && ServerNotice::instance()->Telling() &&
+                LogoPanel::instance() != nullptr && LogoPanel::instance()->IsShow();
+       });
+     },
+     [] {
+       return std::vector<const engine::GameObject*>{&LogoPanel::instance()->gameObject(),
+                                                     &HeadTipsPanel::instance()->gameObject()};
+     }},
     {"account_window", LoginScreen,
      [] {
        return std::vector<const engine::GameObject*>{QuorAccountManager::Existing()->gameObject().FindChild("Window")};
@@ -240,6 +257,19 @@ const std::vector<Screen> kScreens = {
      [] {
        return std::vector<const engine::GameObject*>{&MainCity::instance()->gameObject(),
                                                      &GameUIPark::instance()->gameObject()};
+     }},
+    {"head_tip",
+     [](EndToEndWorld& world) {
+       if (!InCity({})(world)) {
+         return false;
+       }
+       GameYTools::ShowHead(ServerNotice::kBackTextId, false, std::nullopt);
+       world.RunFrames(5);
+       return !HeadTipsPanel::instance()->Shown().empty();
+     },
+     [] {
+       return std::vector<const engine::GameObject*>{&GameUIPark::instance()->gameObject(),
+                                                     &HeadTipsPanel::instance()->gameObject()};
      }},
     {"park_settings", InCity({"tap ParkSet"}), PanelOf<GameUIPark>()},
     {"home", InCity({"tap ParkHome"}), PanelOf<GameUIHome>()},
@@ -325,6 +355,10 @@ protected:
         drawn.push_back({&entry, text->text, text->color});
       } else {
         drawn.push_back({&entry, "", {}});
+        // A plate with its words on the same object: the words are looked at too.
+        if (const auto* words = entry.object->GetComponent<engine::Text>(); words != nullptr && !words->text.empty()) {
+          drawn.push_back({&entry, words->text, words->color});
+        }
       }
     }
     return drawn;

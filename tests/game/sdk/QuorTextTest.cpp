@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/io/Resources.h"
@@ -212,6 +214,39 @@ TEST_F(QuorMutiLanguageTest, ALabelShowsItsKeyUntilTheTableIsLoadedThenItsText)
   object->SetActive(true);
   Frames(1);
   EXPECT_EQ(label->text, "changed by hand") << "set once only after the table is loaded";
+}
+
+TEST_F(QuorMutiLanguageTest, AnInputFieldsPlaceholderIsTranslatedOnceLoadedUnlessSetSince)
+{
+  const auto field = [](const std::string& name) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->SetActive(false);
+    auto* input = object->AddComponent<engine::InputField>();
+    input->placeholder = "Hello";
+    input->textComponent = engine::GameObject::Create("Text", object)->AddComponent<engine::Text>();
+    object->AddComponent<QuorMutiLanguage>()->languageKey = "Quor_Hello";
+    return input;
+  };
+  engine::InputField* early = field("Early");
+  engine::InputField* locked = field("Locked");
+  early->gameObject().SetActive(true);
+  locked->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(early->placeholder, "Hello") << "the template's words, not the key, before the table";
+  locked->placeholder = "0000";  // what its window set since
+
+  QuorMutiLanguage::LoadTable(kTable, 1);
+  QuorMutiLanguage::isLoad = true;
+  for (engine::InputField* input : {early, locked}) {
+    input->gameObject().SetActive(false);
+    input->gameObject().SetActive(true);
+  }
+  Frames(1);
+  EXPECT_EQ(early->placeholder, "你好呀");
+  EXPECT_EQ(early->textComponent->text, "你好呀") << "an empty field shows it at once";
+  EXPECT_EQ(locked->placeholder, "0000");
+  EXPECT_EQ(locked->gameObject().GetComponent<QuorMutiLanguage>()->Placeholder(), "你好呀")
+      << "what it goes back to when unlocked";
 }
 
 TEST(SdkLanguageTest, DeviceLanguagesMapToTheSdkNumbers)

@@ -14,6 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/GuiDraws.h"
 #include "engine/ui/UIInput.h"
+#include "engine/canvas/RectSize.h"
 #include "engine/ui/UILabel.h"
 #include "support/TestSupport.h"
 #include "support/WindowWorld.h"
@@ -172,6 +173,40 @@ TEST_F(SdlRendererTest, WrappedChineseNeverStartsALineWithClosingPunctuation)
     }
   }
   EXPECT_EQ(texts.Lines("Home sweet home", 24, texts.LineWidth("Home sweet", 24) + 4), "Home sweet\nhome");
+}
+
+TEST_F(SdlRendererTest, AOneLineBoxNarrowsItsTextAndAPlateShowsTheWordsOnIt)
+{
+  engine::UILabel* tile = Label(Panel("Panel", 0), "Odds and ends", 18, -300, 0);
+  tile->width = 60;
+  tile->height = 22;
+  engine::GameObject* tip = engine::GameObject::Create("Tip", CanvasRoot("Tips", 5));
+  tip->transform().localPosition = {200, 0, 0};
+  tip->AddComponent<engine::Image>()->color = {0.33f, 0.23f, 0.2f, 0.9f};
+  auto* size = tip->AddComponent<engine::RectSize>();
+  size->width = 300;
+  size->height = 48;
+  auto* words = tip->AddComponent<engine::Text>();
+  words->text = "已重新连接服务器";
+  words->color = engine::Color::White();
+
+  const Snapshot frame = Frame();
+  const ScreenRect rect = Laid(*tile).rect;
+  EXPECT_GT(Drawn(frame, rect), 20) << "the words are drawn";
+  for (const ScreenRect& beside : {ScreenRect{rect.x - 40, rect.y - 6, 40, rect.height + 12},
+                                   ScreenRect{rect.x + rect.width, rect.y - 6, 40, rect.height + 12},
+                                   ScreenRect{rect.x, rect.y - 12, rect.width, 12},
+                                   ScreenRect{rect.x, rect.y + rect.height, rect.width, 12}}) {
+    EXPECT_EQ(Drawn(frame, beside), 0) << "on one line within its box";
+  }
+  const ScreenRect plate = Laid(*words).rect;
+  int white = 0;
+  for (int y = static_cast<int>(plate.y); y < static_cast<int>(plate.y + plate.height); ++y) {
+    for (int x = static_cast<int>(plate.x); x < static_cast<int>(plate.x + plate.width); ++x) {
+      white += Difference(frame.At(x, y), {255, 255, 255, 255}) < 40 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(white, 40) << "the plate's own words over it";
 }
 
 TEST_F(SdlRendererTest, DepthAlphaClippingAndAngleComeFromTheLayout)
