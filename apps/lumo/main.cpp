@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "CommandLine.h"
+#include "base/DecimalText.h"
 #include "engine/core/EngineError.h"
 #include "game/play/ClientApp.h"
 #include "game/play/TextFrontEnd.h"
@@ -46,6 +49,27 @@ std::string PositiveFrames(const std::string& text)
   return text + " is not a positive number of frames";
 }
 
+// An address the HTTP client can reach: http or https, a host, and a port of 1 to 65535 when
+// one is written. "http://127.0.0.1:" would otherwise go on trying port 80 for ever.
+std::string ServerAddress(const std::string& text)
+{
+  std::string_view rest = text;
+  const bool scheme = rest.starts_with("http://") || rest.starts_with("https://");
+  rest.remove_prefix(scheme ? rest.find("//") + 2 : rest.size());
+  const std::string_view authority = rest.substr(0, rest.find('/'));
+  const std::size_t colon = authority.rfind(':');
+  const std::string_view host = authority.substr(0, colon);
+  bool port = true;
+  if (colon != std::string_view::npos) {
+    const std::optional<int> number = base::ParseDecimal<int>(authority.substr(colon + 1));
+    port = number && *number >= 1 && *number <= 65535;
+  }
+  if (scheme && !host.empty() && port) {
+    return {};
+  }
+  return text + " is not a server address: http://HOST[:PORT][/PATH], a port of 1 to 65535";
+}
+
 bool HasDisplay()
 {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -70,7 +94,8 @@ int main(int argc, char** argv)
   std::uint64_t frames = 0;
 
   CLI::App* play = cli.add_subcommand("play", "run the client");
-  play->add_option("--server", options.server, "base-URL service address (the SDK pages too)");
+  play->add_option("--server", options.server, "base-URL service address (the SDK pages too)")
+      ->check(CLI::Validator(ServerAddress, "URL"));
   play->add_option("--data", options.data, "persistent data folder")->capture_default_str();
   play->add_option("--assets", options.assets, "packaged assets folder")->capture_default_str();
   play->add_option("--set", options.settings, "override a build setting: NAME=VALUE (repeatable)");

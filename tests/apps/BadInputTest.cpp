@@ -92,6 +92,13 @@ TEST_F(BadInputTest, EachMistakeIsRefusedWithItsMessageAndStatus)
       {"no frames", {LUMO, "play", "--frames", "0"}, 2, "--frames: 0 is not a positive number of frames"},
       {"both front ends", {LUMO, "play", "--text", "--window"}, 2,
        "lumo: --text and --window exclude each other\nRun 'lumo play --help' for the options."},
+      // Without a port that reads, the client would keep trying port 80.
+      {"server address without its port", {LUMO, "play", "--server", "http://127.0.0.1:"}, 2,
+       "http://127.0.0.1: is not a server address"},
+      {"server address port past 65535", {LUMO, "play", "--server", "http://127.0.0.1:70000"}, 2,
+       "is not a server address"},
+      {"server address without a scheme", {LUMO, "play", "--server", "127.0.0.1:8080"}, 2,
+       "is not a server address"},
       {"frames that are not a number", {LUMO, "play", "--frames", "-3"}, 2, "-3 is not a positive number"},
       // Usage errors: one line naming the fault, one pointing at the help of what was named.
       {"client without a subcommand", {LUMO}, 2, "Run 'lumo --help' for the options."},
