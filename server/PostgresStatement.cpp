@@ -1,8 +1,8 @@
 #include "server/PostgresStatement.h"
 
-#include <charconv>
 #include <cstdlib>
 
+#include "base/DecimalText.h"
 #include "server/DatabaseError.h"
 
 namespace server {
@@ -77,14 +77,12 @@ std::int64_t PostgresStatement::Int(int column) const
   if (IsNull(column)) {
     return 0;
   }
-  const char* text = PQgetvalue(result_.get(), row_, column);
-  const char* end = text + PQgetlength(result_.get(), row_, column);
-  std::int64_t value = 0;
-  const auto [stop, error] = std::from_chars(text, end, value);
-  if (error != std::errc() || stop != end) {
+  const auto value = base::ParseDecimal<std::int64_t>(
+      {PQgetvalue(result_.get(), row_, column), static_cast<std::size_t>(PQgetlength(result_.get(), row_, column))});
+  if (!value) {
     throw DatabaseError("database read failed (column " + std::to_string(column) + " is no integer) in: " + sql_);
   }
-  return value;
+  return *value;
 }
 
 int PostgresStatement::Changes() const

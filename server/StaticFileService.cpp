@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/DecimalText.h"
 #include "server/ContentFolder.h"
 #include "server/ErrorCode.h"
 #include "server/Router.h"
@@ -38,16 +39,6 @@ HttpResponse NotFound(const std::string& path)
 {
   ServerLog::Info("GET " + path + ": no such content file");
   return Router::Reply(404, Router::Refusal(static_cast<int>(ErrorCode::kUnknownPage), "This file does not exist."));
-}
-
-std::optional<std::uint64_t> Number(std::string_view text)
-{
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 std::string Hex(std::uint64_t value)
@@ -114,7 +105,7 @@ std::optional<StaticFileService::ByteRange> StaticFileService::ParseRange(std::s
   const std::string_view last = spec.substr(dash + 1);
   if (first.empty()) {
     // The last N bytes.
-    const auto suffix = Number(last);
+    const auto suffix = base::ParseDecimal<std::uint64_t>(last);
     if (!suffix) {
       return std::nullopt;
     }
@@ -125,8 +116,8 @@ std::optional<StaticFileService::ByteRange> StaticFileService::ParseRange(std::s
     const std::uint64_t length = std::min(*suffix, size);
     return ByteRange{size - length, length};
   }
-  const auto from = Number(first);
-  const auto to = last.empty() ? from : Number(last);
+  const auto from = base::ParseDecimal<std::uint64_t>(first);
+  const auto to = last.empty() ? from : base::ParseDecimal<std::uint64_t>(last);
   if (!from || !to || *to < *from) {
     return std::nullopt;
   }
