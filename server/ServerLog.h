@@ -22,7 +22,6 @@ public:
 
   static constexpr std::string_view kMask = base::Log::kMask;
   static constexpr std::uint64_t kDefaultMaxFileBytes = 64ULL << 20;
-  static constexpr int kKeptFiles = base::LogChannel::kKeptFiles;
 
   static void Info(std::string_view text) { Write(Level::Info, text); }
   static void Warning(std::string_view text) { Write(Level::Warning, text); }

@@ -26,7 +26,6 @@ public:
   bool Post(std::function<void()> task);
   void Stop();
   void Finish();
-  std::size_t Threads() const { return threads_.size(); }
   // Tasks posted and not yet begun.
   std::size_t Queued();
 
