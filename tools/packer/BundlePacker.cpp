@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "base/AsciiCase.h"
@@ -149,30 +150,10 @@ BuiltBundle BuildPlatformManifest(const std::vector<BundleSourceEntry>& sources)
                 {{std::string(content::BundleManifest::kManifestAsset), content::AssetKind::Manifest}}, {});
 }
 
-}  // namespace
-
-std::string BundlePacker::FileName(std::string_view bundleName)
+// Builds every bundle of `sources` and the platform manifest, then writes them and the list.
+BundlePackResult PackSources(const std::vector<BundleSourceEntry>& sources, const std::filesystem::path& outDir,
+                             const ArtBuild& art)
 {
-  return base::ToLowerAscii(bundleName) + std::string(kSuffix);
-}
-
-BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir)
-{
-  const bool needsArt = [&] {
-    for (const auto& source : BundleSource::Load(srcDir)) {
-      if (!source.art.empty()) {
-        return true;
-      }
-    }
-    return false;
-  }();
-  return Pack(srcDir, outDir, needsArt ? ArtPacker::Build(srcDir.parent_path()) : ArtBuild{});
-}
-
-BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir,
-                                    const ArtBuild& art)
-{
-  const std::vector<BundleSourceEntry> sources = BundleSource::Load(srcDir);
   std::vector<BuiltBundle> built;
   for (const auto& source : sources) {
     built.push_back(Build(source, art));
@@ -183,13 +164,34 @@ BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const s
   content::ChecksumList checksums;
   for (const auto& bundle : built) {
     PackFiles::Write(outDir / bundle.info.fileName, bundle.bytes);
-    PackFiles::Write(outDir / (bundle.info.fileName + std::string(kManifestSuffix)), bundle.manifestText);
+    PackFiles::Write(outDir / (bundle.info.fileName + std::string(BundlePacker::kManifestSuffix)), bundle.manifestText);
     checksums.Put(bundle.info.fileName, bundle.info.crc);
     result.bundles.push_back(bundle.info);
   }
-  result.checksumList = outDir / std::string(kChecksumList);
+  result.checksumList = outDir / std::string(BundlePacker::kChecksumList);
   PackFiles::Write(result.checksumList, checksums.ToString());
   return result;
+}
+
+}  // namespace
+
+std::string BundlePacker::FileName(std::string_view bundleName)
+{
+  return base::ToLowerAscii(bundleName) + std::string(kSuffix);
+}
+
+BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir)
+{
+  const std::vector<BundleSourceEntry> sources = BundleSource::Load(srcDir);
+  const bool needsArt =
+      std::any_of(sources.begin(), sources.end(), [](const BundleSourceEntry& source) { return !source.art.empty(); });
+  return PackSources(sources, outDir, needsArt ? ArtPacker::Build(srcDir.parent_path()) : ArtBuild{});
+}
+
+BundlePackResult BundlePacker::Pack(const std::filesystem::path& srcDir, const std::filesystem::path& outDir,
+                                    const ArtBuild& art)
+{
+  return PackSources(BundleSource::Load(srcDir), outDir, art);
 }
 
 }  // namespace packer
