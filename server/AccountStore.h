@@ -62,6 +62,10 @@ public:
 
   std::optional<Account> Find(std::int64_t accountId) const;
 
+  // A hash of the store's cost that no password matches: other modules' logins compare
+  // against it when there is no account, so that a refusal takes as long either way.
+  const std::string& DecoyHash() const { return decoyHash_; }
+
   // Name and password rules, also used to answer before any hashing.
   static void CheckName(std::string_view name);
   static void CheckPassword(std::string_view password);
@@ -76,7 +80,7 @@ private:
 
   Database& database_;
   Crypto::PasswordCost cost_;
-  // Compared against when a name is unknown, so that a refusal takes as long either way.
+  // Compared against when a name is unknown (see DecoyHash).
   std::string decoyHash_;
   std::vector<std::function<void(std::int64_t)>> sessionsEnded_;
 };

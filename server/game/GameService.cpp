@@ -78,8 +78,7 @@ GameService::GameService(const ServiceContext& context, std::uint64_t seed)
     : context_(context),
       store_(context.database),
       tables_(context.content),
-      seed_(seed),
-      decoyHash_(Crypto::HashPassword(Crypto::RandomHex(16), context.config.passwordCost))
+      seed_(seed)
 {
   // A game session opened with an SDK session must not outlive it: a password change ends
   // the SDK sessions because someone else may hold one.
@@ -300,7 +299,7 @@ void GameService::BindVisitor(const Request& request, const DeferredReply& reply
     const auto visitor = store_.FindLogin(GameStore::Kind::kVisitor, device);
     const auto visitorHash = visitor ? store_.PasswordHash(*visitor) : std::nullopt;
     // Verified even without a visitor, so that a refusal takes as long either way.
-    const bool proven = Crypto::VerifyPassword(visitorHash.value_or(decoyHash_), proof);
+    const bool proven = Crypto::VerifyPassword(visitorHash.value_or(context_.accounts.DecoyHash()), proof);
     if (!visitorHash || proof.empty() || !proven) {
       context_.throttle.RecordFailure(account, address);
       nlohmann::json refused = RegisterReply(2);

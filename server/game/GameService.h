@@ -75,8 +75,6 @@ private:
   GameStore store_;
   GameTables tables_;
   std::uint64_t seed_;
-  // Compared against when a device has no visitor, so that a refusal takes as long either way.
-  std::string decoyHash_;
 };
 
 }  // namespace server
