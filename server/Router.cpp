@@ -120,7 +120,7 @@ void Router::Dispatch(const HttpRequest& request, const HttpServer::Responder& r
   }
   const int wanted = isGet ? kGet : kPost;
   if ((route->second.methods & wanted) == 0) {
-    respond(Reply(405, Refusal(static_cast<int>(ErrorCode::kUnknownPage), "This page does not exist.")));
+    respond(TransportRefusal(405));
     return;
   }
   const Request parsed{request.method, path, FormOf(request), ClientAddress(request)};
