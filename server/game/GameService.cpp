@@ -414,7 +414,7 @@ nlohmann::json GameService::TravelUpdate(const Form& form)
   context_.database.Read([&] {
     player = RequirePlayer(form);
     const auto found = store_.Find(player);
-    if (found && found->seenTravel == found->inTravel && !TravelCycle(store_, *tables, seed_).IsDue(player, Now())) {
+    if (found && found->seenTravel == found->inTravel && !TravelCycle(store_, *tables, seed_).IsDue(*found, Now())) {
       reply = StateReply(player, form.Get("session"), *tables, false);
     }
   });

@@ -61,16 +61,12 @@ void TravelCycle::Advance(std::int64_t playerId, std::int64_t now)
   }
 }
 
-bool TravelCycle::IsDue(std::int64_t playerId, std::int64_t now) const
+bool TravelCycle::IsDue(const GameStore::Player& player, std::int64_t now) const
 {
-  const auto player = store_.Find(playerId);
-  if (!player) {
-    return true;  // Advance reports it
+  if (!player.inTravel) {
+    return now >= player.homeSince + kHomeSeconds && BagHoldsFood(player.id);
   }
-  if (!player->inTravel) {
-    return now >= player->homeSince + kHomeSeconds && BagHoldsFood(playerId);
-  }
-  const auto journey = store_.FindJourney(playerId);
+  const auto journey = store_.FindJourney(player.id);
   return !journey || journey->legsDone >= static_cast<int>(journey->legEnds.size()) ||
          journey->legEnds[static_cast<std::size_t>(journey->legsDone)] <= now;
 }

@@ -37,8 +37,9 @@ public:
 
   // Brings the player's travel state up to `now`.
   void Advance(std::int64_t player, std::int64_t now);
-  // Whether Advance would change anything at `now` (reads only).
-  bool IsDue(std::int64_t player, std::int64_t now) const;
+  // Whether Advance would change anything for this player (its row as just read) at `now`
+  // (reads only).
+  bool IsDue(const GameStore::Player& player, std::int64_t now) const;
 
   // The leg the pet is on at `now` (the last one once every leg has ended).
   static Leg CurrentLeg(const GameStore::Journey& journey);
