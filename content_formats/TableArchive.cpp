@@ -101,8 +101,7 @@ private:
 // The whole stream in one call of libdeflate, into a buffer that grows until the stream fits
 // (or the limit is passed). A stream libdeflate refuses is inflated again by zlib, which tells
 // what is wrong with it (truncated, corrupt, a preset dictionary) the way it always has.
-std::size_t InflateWhole(std::span<const std::byte> input, std::size_t maxOutput,
-                         std::unique_ptr<char[]>& out, std::size_t& capacity)
+std::size_t InflateWhole(std::span<const std::byte> input, std::size_t maxOutput, std::unique_ptr<char[]>& out)
 {
   struct Free {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -113,7 +112,7 @@ std::size_t InflateWhole(std::span<const std::byte> input, std::size_t maxOutput
   }
   const std::size_t limit = maxOutput < SIZE_MAX ? maxOutput + 1 : maxOutput;  // one past: passed
   // Tables compress about tenfold; this first guess holds a whole archive nearly always.
-  capacity = std::clamp<std::size_t>(input.size() * 16, std::min(kChunk, limit), limit);
+  std::size_t capacity = std::clamp<std::size_t>(input.size() * 16, std::min(kChunk, limit), limit);
   for (;;) {
     out = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t consumed = 0;
@@ -130,11 +129,10 @@ std::size_t InflateWhole(std::span<const std::byte> input, std::size_t maxOutput
       return produced;
     }
     if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
-      std::vector<char> inflated = Inflater().Run(input, maxOutput);
-      capacity = inflated.size();
-      out = std::make_unique_for_overwrite<char[]>(capacity);
-      std::memcpy(out.get(), inflated.data(), capacity);
-      return capacity;
+      const std::vector<char> inflated = Inflater().Run(input, maxOutput);
+      out = std::make_unique_for_overwrite<char[]>(inflated.size());
+      std::memcpy(out.get(), inflated.data(), inflated.size());
+      return inflated.size();
     }
     if (capacity >= limit) {
       FailStream("inflates to more than " + std::to_string(maxOutput) + " bytes");
@@ -162,8 +160,7 @@ std::vector<std::byte> Deflate(std::span<const std::byte> input)
 TableArchive::Contents TableArchive::Open(std::span<const std::byte> archive, std::size_t maxInflatedBytes)
 {
   Contents contents;
-  std::size_t capacity = 0;
-  const std::size_t size = InflateWhole(archive, maxInflatedBytes, contents.inflated_, capacity);
+  const std::size_t size = InflateWhole(archive, maxInflatedBytes, contents.inflated_);
   ByteReader reader(std::as_bytes(std::span(contents.inflated_.get(), size)), kSubject);
   for (;;) {
     if (reader.AtEnd()) {
