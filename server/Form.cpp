@@ -13,6 +13,14 @@ RequestError MissingField(std::string_view name, std::string_view why)
           "field " + std::string(name) + " " + std::string(why)};
 }
 
+// Refuses the value of the field `name` when it is longer than a service keeps.
+void CheckBounded(std::string_view name, std::string_view value)
+{
+  if (value.size() > Form::kMaxBoundedBytes) {
+    throw MissingField(name, "too long");
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> Form::Find(std::string_view name) const
@@ -41,18 +49,14 @@ const std::string& Form::Require(std::string_view name) const
 const std::string& Form::RequireBounded(std::string_view name) const
 {
   const std::string& value = Require(name);
-  if (value.size() > kMaxBoundedBytes) {
-    throw MissingField(name, "too long");
-  }
+  CheckBounded(name, value);
   return value;
 }
 
 std::string Form::GetBounded(std::string_view name) const
 {
   std::string value = Get(name);
-  if (value.size() > kMaxBoundedBytes) {
-    throw MissingField(name, "too long");
-  }
+  CheckBounded(name, value);
   return value;
 }
 
