@@ -8,6 +8,7 @@
 
 #include "base/DecimalText.h"
 #include "content_formats/FormatError.h"
+#include "tools/packer/BundleSource.h"
 #include "tools/packer/PackError.h"
 #include "tools/packer/PackFiles.h"
 #include "tools/packer/RasterImage.h"
@@ -20,15 +21,10 @@ namespace {
 
 constexpr std::string_view kSvgSuffix = ".svg";
 constexpr std::string_view kNotesSuffix = ".md";
-constexpr std::size_t kMaxName = 100;
 
-// Sprite names and path parts: they become resource paths, file names and JSON texts.
-bool IsArtName(std::string_view name)
-{
-  return !name.empty() && name.size() <= kMaxName && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
-}
+// Sprite names and path parts: they become resource paths, file names and JSON texts, under
+// the same rule as bundle and asset names.
+bool IsArtName(std::string_view name) { return BundleSource::IsValidName(name); }
 
 struct AtlasSource {
   std::string name;
