@@ -60,6 +60,7 @@
 
 #include "game/support/TestBackEnd.h"
 #include "support/ClientServices.h"
+#include "support/HttpForwarding.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -139,14 +140,7 @@ public:
   {
     front_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Forward(req, res); });
     front_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      httplib::Client client(backEnd_);
-      const auto result = client.Post(req.path, req.body, req.get_header_value("Content-Type").c_str());
-      if (!result) {
-        res.status = 502;
-        return;
-      }
-      res.status = result->status;
-      res.set_content(Rewritten(result->body), result->get_header_value("Content-Type").c_str());
+      lumo::test::ForwardPost(backEnd_, BaseUrl(), req, res);
     });
     port_ = front_.bind_to_any_port("127.0.0.1");
     front_.set_keep_alive_timeout(1);
@@ -165,37 +159,16 @@ public:
   std::size_t BundleBytes() const { return bundleBytes_; }
 
 private:
-  std::string Rewritten(std::string body) const
-  {
-    for (std::size_t at = body.find(backEnd_); at != std::string::npos; at = body.find(backEnd_, at)) {
-      body.replace(at, backEnd_.size(), BaseUrl());
-    }
-    return body;
-  }
-
   void Forward(const httplib::Request& req, httplib::Response& res)
   {
-    httplib::Headers headers;
-    for (const char* name : {"Range", "If-Range"}) {
-      if (req.has_header(name)) {
-        headers.emplace(name, req.get_header_value(name));
-      }
-    }
-    httplib::Client client(backEnd_);
-    const auto result = client.Get(req.path, headers);
+    const auto result = lumo::test::ForwardGet(backEnd_, req, res);
     if (!result) {
-      res.status = 502;
       return;
-    }
-    res.status = result->status;
-    for (const char* name : {"ETag", "Last-Modified", "Content-Range"}) {
-      if (result->has_header(name)) {
-        res.set_header(name, result->get_header_value(name));
-      }
     }
     const bool bundle = req.path.ends_with(".assetpk");
     if (!bundle) {
-      res.set_content(req.path.ends_with(".php") ? Rewritten(result->body) : result->body,
+      const bool page = req.path.ends_with(".php");
+      res.set_content(page ? lumo::test::ReplacedAll(result->body, backEnd_, BaseUrl()) : result->body,
                       result->get_header_value("Content-Type").c_str());
       return;
     }
