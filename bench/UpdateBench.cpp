@@ -28,7 +28,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,6 +60,7 @@
 #include "game/support/TestBackEnd.h"
 #include "support/ClientServices.h"
 #include "support/HttpForwarding.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -138,24 +138,14 @@ class CuttingProxy {
 public:
   CuttingProxy(std::string backEnd, bool cut) : backEnd_(std::move(backEnd)), cut_(cut)
   {
-    front_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Forward(req, res); });
-    front_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    front_.Server().Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Forward(req, res); });
+    front_.Server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
       lumo::test::ForwardPost(backEnd_, BaseUrl(), req, res);
     });
-    port_ = front_.bind_to_any_port("127.0.0.1");
-    front_.set_keep_alive_timeout(1);
-    thread_ = std::thread([this] { front_.listen_after_bind(); });
-    for (int attempt = 0; attempt < 500 && !front_.is_running(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  ~CuttingProxy()
-  {
-    front_.stop();
-    thread_.join();
+    front_.Start();
   }
 
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string BaseUrl() const { return front_.Url(""); }
   std::size_t BundleBytes() const { return bundleBytes_; }
 
 private:
@@ -200,9 +190,8 @@ private:
   std::mutex mutex_;
   std::set<std::string> cutPaths_;
   std::atomic<std::size_t> bundleBytes_{0};
-  httplib::Server front_;
-  std::thread thread_;
-  int port_ = 0;
+  // Declared last: it stops, and its handlers end, before the fields they use go away.
+  lumo::test::LoopbackHttpServer front_;
 };
 
 std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file)
