@@ -43,22 +43,17 @@
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadManager.h"
 #include "game/content/XmlManager.h"
-#include "game/core/Config.h"
 #include "game/core/GameControl.h"
-#include "game/core/GameData.h"
-#include "game/core/TimeManager.h"
-#include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
 #include "game/startup/GameStartUp.h"
-#include "game/startup/Logo.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/VersionManager.h"
-#include "game/ui/framework/UIManager.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 
 #include "game/support/TestBackEnd.h"
 #include "support/ClientServices.h"
+#include "support/GameFixture.h"
 #include "support/HttpForwarding.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
@@ -264,13 +259,7 @@ void InstallClientServices(const fs::path& device, const PublishedBackEnd& backE
   lumo::test::WriteFile(language, R"(<root><group><language id="-1201" name="好"/></group></root>)");
   RegisterGameComponents();
   GameStartUp::Install();
-  GameData::Reset();
-  Config::ResetInstance();
-  UIManager::ResetRegistry();
-  XmlManager::xmlData.clear();
-  Logo::sdkInitOK = Logo::manifestLoadOK = Logo::isCheckUpdate = false;
-  NetData::Reset();
-  TimeManager::ResetClock();
+  lumo::test::GameFixture::ResetGameStatics();
   DownloadManager::ResetStatics();
 }
 
