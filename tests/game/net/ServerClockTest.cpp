@@ -55,11 +55,7 @@ protected:
   {
     auto* reader = lumo::test::ClockReader::Listen();
     NetWorkManager::instance()->SendHttp(server_.Url(path));
-    for (int frame = 0; frame < 3000 && !reader->seen; ++frame) {
-      engine.Http().Wait(std::chrono::milliseconds(5));
-      Frames(1);
-    }
-    EXPECT_TRUE(reader->seen) << "gave up waiting for the reply of " << path;
+    EXPECT_TRUE(RunUntil([&] { return reader->seen.has_value(); }, std::string("the reply of ") + path));
     return reader->seen.value_or(0);
   }
 
