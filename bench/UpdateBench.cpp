@@ -28,7 +28,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,22 +43,19 @@
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadManager.h"
 #include "game/content/XmlManager.h"
-#include "game/core/Config.h"
 #include "game/core/GameControl.h"
-#include "game/core/GameData.h"
-#include "game/core/TimeManager.h"
-#include "game/net/NetData.h"
 #include "game/play/GameComponents.h"
 #include "game/startup/GameStartUp.h"
-#include "game/startup/Logo.h"
 #include "game/startup/LogoPanel.h"
 #include "game/startup/VersionManager.h"
-#include "game/ui/framework/UIManager.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 
 #include "game/support/TestBackEnd.h"
 #include "support/ClientServices.h"
+#include "support/GameFixture.h"
+#include "support/HttpForwarding.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -137,65 +133,27 @@ class CuttingProxy {
 public:
   CuttingProxy(std::string backEnd, bool cut) : backEnd_(std::move(backEnd)), cut_(cut)
   {
-    front_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Forward(req, res); });
-    front_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      httplib::Client client(backEnd_);
-      const auto result = client.Post(req.path, req.body, req.get_header_value("Content-Type").c_str());
-      if (!result) {
-        res.status = 502;
-        return;
-      }
-      res.status = result->status;
-      res.set_content(Rewritten(result->body), result->get_header_value("Content-Type").c_str());
+    front_.Server().Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Forward(req, res); });
+    front_.Server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      lumo::test::ForwardPost(backEnd_, BaseUrl(), req, res);
     });
-    port_ = front_.bind_to_any_port("127.0.0.1");
-    front_.set_keep_alive_timeout(1);
-    thread_ = std::thread([this] { front_.listen_after_bind(); });
-    for (int attempt = 0; attempt < 500 && !front_.is_running(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  ~CuttingProxy()
-  {
-    front_.stop();
-    thread_.join();
+    front_.Start();
   }
 
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string BaseUrl() const { return front_.Url(""); }
   std::size_t BundleBytes() const { return bundleBytes_; }
 
 private:
-  std::string Rewritten(std::string body) const
-  {
-    for (std::size_t at = body.find(backEnd_); at != std::string::npos; at = body.find(backEnd_, at)) {
-      body.replace(at, backEnd_.size(), BaseUrl());
-    }
-    return body;
-  }
-
   void Forward(const httplib::Request& req, httplib::Response& res)
   {
-    httplib::Headers headers;
-    for (const char* name : {"Range", "If-Range"}) {
-      if (req.has_header(name)) {
-        headers.emplace(name, req.get_header_value(name));
-      }
-    }
-    httplib::Client client(backEnd_);
-    const auto result = client.Get(req.path, headers);
+    const auto result = lumo::test::ForwardGet(backEnd_, req, res);
     if (!result) {
-      res.status = 502;
       return;
-    }
-    res.status = result->status;
-    for (const char* name : {"ETag", "Last-Modified", "Content-Range"}) {
-      if (result->has_header(name)) {
-        res.set_header(name, result->get_header_value(name));
-      }
     }
     const bool bundle = req.path.ends_with(".assetpk");
     if (!bundle) {
-      res.set_content(req.path.ends_with(".php") ? Rewritten(result->body) : result->body,
+      const bool page = req.path.ends_with(".php");
+      res.set_content(page ? lumo::test::ReplacedAll(result->body, backEnd_, BaseUrl()) : result->body,
                       result->get_header_value("Content-Type").c_str());
       return;
     }
@@ -227,9 +185,8 @@ private:
   std::mutex mutex_;
   std::set<std::string> cutPaths_;
   std::atomic<std::size_t> bundleBytes_{0};
-  httplib::Server front_;
-  std::thread thread_;
-  int port_ = 0;
+  // Declared last: it stops, and its handlers end, before the fields they use go away.
+  lumo::test::LoopbackHttpServer front_;
 };
 
 std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file)
@@ -302,13 +259,7 @@ void InstallClientServices(const fs::path& device, const PublishedBackEnd& backE
   lumo::test::WriteFile(language, R"(<root><group><language id="-1201" name="好"/></group></root>)");
   RegisterGameComponents();
   GameStartUp::Install();
-  GameData::Reset();
-  Config::ResetInstance();
-  UIManager::ResetRegistry();
-  XmlManager::xmlData.clear();
-  Logo::sdkInitOK = Logo::manifestLoadOK = Logo::isCheckUpdate = false;
-  NetData::Reset();
-  TimeManager::ResetClock();
+  lumo::test::GameFixture::ResetGameStatics();
   DownloadManager::ResetStatics();
 }
 

@@ -17,6 +17,7 @@
 #include "game/sdk/net/QuorLoadingOverlay.h"
 #include "game/sdk/store/QuorSDKData.h"
 #include "game/sdk/text/QuorMutiLanguage.h"
+#include "game/sdk/window/QuorAccountManager.h"
 #include "game/startup/SDKManager.h"
 #include "game/startup/login/GameUILogin.h"
 #include "game/ui/framework/UIManager.h"
@@ -160,6 +161,12 @@ bool EndToEndWorld::Shown(const std::string& panel)
 {
   const auto shown = ShownPanels();
   return std::find(shown.begin(), shown.end(), panel) != shown.end();
+}
+
+bool EndToEndWorld::WindowOnLoginPage()
+{
+  const QuorSDK::QuorAccountManager* window = QuorSDK::QuorAccountManager::Existing();
+  return window != nullptr && window->IsRootShown() && window->State() == QuorSDK::UIState::Login;
 }
 
 bool EndToEndWorld::RunUntilPanel(const std::string& panel, int frameBudget)

@@ -57,6 +57,8 @@ public:
   bool Replied(int frameBudget = kDefaultBudget);
   static std::vector<std::string> ShownPanels();
   static bool Shown(const std::string& panel);
+  // The account window is up on its login page.
+  static bool WindowOnLoginPage();
 
   // The text front end's commands ("tap PATH", "type PATH TEXT", "show PATH", ...); what it
   // printed for this command (empty when all went well for tap and type).

@@ -13,7 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "game/sdk/window/QuorAccountManager.h"
-#include "game/ui/framework/UIManager.h"
 
 namespace {
 
@@ -36,10 +35,8 @@ std::string WidgetLabel(const std::string& name)
 
 bool LoginScreenUp()
 {
-  const auto shown = UIManager::ShownPanelNames();
   const QuorSDK::QuorAccountManager* window = QuorSDK::QuorAccountManager::Existing();
-  return std::find(shown.begin(), shown.end(), "LoginPanel") != shown.end() && window != nullptr &&
-         window->IsRootShown();
+  return EndToEndWorld::Shown("LoginPanel") && window != nullptr && window->IsRootShown();
 }
 
 TEST(LanguageEndToEndTest, TheLoginWindowSpeaksTheLocalesLanguageUnlessTheSettingNamesOne)

@@ -43,18 +43,6 @@ using lumo::test::SecretScan;
 using QuorSDK::QuorAccountManager;
 using QuorSDK::QuorSDKData;
 
-bool Shown(const std::string& panel)
-{
-  const auto shown = EndToEndWorld::ShownPanels();
-  return std::find(shown.begin(), shown.end(), panel) != shown.end();
-}
-
-bool WindowOnLoginPage()
-{
-  QuorAccountManager* window = QuorAccountManager::Existing();
-  return window != nullptr && window->IsRootShown() && window->State() == QuorSDK::UIState::Login;
-}
-
 // A widget the way a script reaches it: by its bare object name, which must find that very object.
 std::string ScriptName(const engine::Component& widget)
 {
@@ -133,7 +121,7 @@ protected:
     } else {
       world->StartClient();
     }
-    if (!world->RunUntil([] { return Shown("LoginPanel") && WindowOnLoginPage(); })) {
+    if (!world->RunUntil([] { return EndToEndWorld::Shown("LoginPanel") && EndToEndWorld::WindowOnLoginPage(); })) {
       return ::testing::AssertionFailure()
              << "login scene " << world->Engine().Scenes().IsLoaded("Login") << ", panels "
              << ::testing::PrintToString(EndToEndWorld::ShownPanels()) << ", window "
@@ -222,8 +210,8 @@ TEST_F(LoginEndToEndTest, TheGateOpensOnceAndTheLoginSceneShowsThePanelAndTheAcc
       std::count_if(UIManager::allUI.begin(), UIManager::allUI.end(),
                     [](const auto& entry) { return entry.object && entry.object->Name() == "LoginPanel"; });
   EXPECT_EQ(loginPanels, 1) << "one login scene";
-  EXPECT_TRUE(Shown("LoginPanel"));
-  EXPECT_TRUE(WindowOnLoginPage());
+  EXPECT_TRUE(EndToEndWorld::Shown("LoginPanel"));
+  EXPECT_TRUE(EndToEndWorld::WindowOnLoginPage());
 }
 
 TEST_F(LoginEndToEndTest, AGuestLogsInThroughTheWindowAndEntersTheGame)
@@ -276,7 +264,7 @@ TEST_F(LoginEndToEndTest, AGuestLogsInThroughTheWindowAndEntersTheGame)
   EXPECT_EQ(NetData::playerData->accountData, GameUILogin::loginData->account);
   EXPECT_EQ(NetData::username, GameUILogin::loginData->userID);
   EXPECT_FALSE(XmlManager::xmlData.empty());
-  EXPECT_FALSE(Shown("LoginPanel"));
+  EXPECT_FALSE(EndToEndWorld::Shown("LoginPanel"));
 
   ExpectNoSecretLeft({});
 }
@@ -335,10 +323,10 @@ TEST_F(LoginEndToEndTest, AWrongPasswordShowsTheServersMessageInTheWindow)
   ASSERT_FALSE(message.empty());
   EXPECT_TRUE(window->tipsCanvas->gameObject().activeInHierarchy());
   EXPECT_EQ(window->errorTips->text, message);
-  EXPECT_TRUE(WindowOnLoginPage()) << "the page stays as it was";
+  EXPECT_TRUE(EndToEndWorld::WindowOnLoginPage()) << "the page stays as it was";
   EXPECT_TRUE(world->Proxy().RequestsTo("/Login.php").empty()) << "no game login";
   EXPECT_TRUE(QuorSDKData::Instance().mRecentAccountInfoList.empty());
-  EXPECT_TRUE(Shown("LoginPanel"));
+  EXPECT_TRUE(EndToEndWorld::Shown("LoginPanel"));
 }
 
 // A second start on the same data folder offers the newest history entry, and one tap logs

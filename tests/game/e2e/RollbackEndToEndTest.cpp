@@ -7,7 +7,6 @@
 // does not take 1.9.1 again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -64,8 +63,7 @@ public:
   if (!world.RunUntil([&] { return counter->count > 0; })) {
     return ::testing::AssertionFailure() << "the version step did not end";
   }
-  const auto shown = EndToEndWorld::ShownPanels();
-  if (std::find(shown.begin(), shown.end(), "LoginPanel") != shown.end()) {
+  if (EndToEndWorld::Shown("LoginPanel")) {
     return ::testing::AssertionFailure() << "the login panel is up already";
   }
   return ::testing::AssertionSuccess();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "EndToEndWorld.h"
@@ -20,24 +19,13 @@
 #include "game/sdk/window/QuorAccountManager.h"
 #include "game/startup/login/GameUILogin.h"
 #include "server/GameClock.h"
+#include "support/ClockReader.h"
 
 namespace {
 
 using lumo::test::EndToEndWorld;
 
 constexpr std::int64_t kHourMs = 3600 * 1000;
-
-// Notes the corrected clock its reply's handler sees.
-class ClockReader : public engine::Component {
-public:
-  std::optional<std::int64_t> seen;
-  void OnReply(const EventArgs& /*objs*/)
-  {
-    NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE, Handler());
-    seen = TimeManager::GetEpochSyn();
-  }
-  eventHandler Handler() { return eventHandler::Bind(this, &ClockReader::OnReply); }
-};
 
 // The game clock the back end put on the last reply to `path`, in seconds.
 std::int64_t LastClock(const EndToEndWorld& world, const std::string& path)
@@ -75,10 +63,8 @@ TEST(ServerClockEndToEndTest, TheCorrectedEpochFollowsAScaledGameClockOnADeviceA
 
   // A poll an hour of game time later brings the clock along again.
   world.Backend().Clock().Advance(kHourMs);
-  auto* reader = engine::GameObject::Create("Poll")->AddComponent<ClockReader>();
-  NetWorkManager* network = NetWorkManager::instance();
-  network->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, reader->Handler());
-  network->SendHttp(NetData::basicUrl + "/TravelUpdate.php?", PlayerData::CommonParameters());
+  auto* reader = lumo::test::ClockReader::Listen();
+  NetWorkManager::instance()->SendHttp(NetData::basicUrl + "/TravelUpdate.php?", PlayerData::CommonParameters());
   ASSERT_TRUE(world.RunUntil([&] { return reader->seen.has_value(); }));
   const std::int64_t seenByHandler = reader->seen.value_or(0);
   const std::int64_t polled = LastClock(world, "/TravelUpdate.php");

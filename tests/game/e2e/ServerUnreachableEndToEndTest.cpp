@@ -38,17 +38,9 @@ using QuorSDK::QuorAccountManager;
 constexpr int kTenSeconds = 10 * 45;
 constexpr int kFiveSeconds = 5 * 45;
 
-bool Shown(const std::string& panel)
-{
-  const auto shown = EndToEndWorld::ShownPanels();
-  return std::find(shown.begin(), shown.end(), panel) != shown.end();
-}
-
 bool OnLoginScreen()
 {
-  QuorAccountManager* window = QuorAccountManager::Existing();
-  return Shown("LoginPanel") && window != nullptr && window->IsRootShown() &&
-         window->State() == QuorSDK::UIState::Login;
+  return EndToEndWorld::Shown("LoginPanel") && EndToEndWorld::WindowOnLoginPage();
 }
 
 bool Telling()

@@ -33,19 +33,13 @@ namespace {
 using lumo::test::EndToEndWorld;
 using QuorSDK::QuorAccountManager;
 
-bool WindowOnLoginPage()
-{
-  QuorAccountManager* window = QuorAccountManager::Existing();
-  return window != nullptr && window->IsRootShown() && window->State() == QuorSDK::UIState::Login;
-}
-
 class WindowLoginEndToEndTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
     world.StartClient({"window.videoDriver=offscreen", "window.software=true", "window.audioDriver=dummy"}, true);
     ASSERT_NE(world.Client().Window(), nullptr);
-    ASSERT_TRUE(world.RunUntil(WindowOnLoginPage)) << "the account window did not open";
+    ASSERT_TRUE(world.RunUntil(EndToEndWorld::WindowOnLoginPage)) << "the account window did not open";
     // The scene change's fade runs out before the player acts.
     world.RunFrames(45);
   }
@@ -166,7 +160,7 @@ TEST_F(WindowLoginEndToEndTest, EscapeClosesTheAccountWindowAndTheLoginScreenTak
   engine::GameObject* logIn = GameUILogin::instance()->gameObject().FindChild("LoginSDK/SdkLogin");
   ASSERT_NE(logIn, nullptr);
   Tap(*logIn->GetComponent<engine::UIButton>());
-  EXPECT_TRUE(WindowOnLoginPage()) << "the login panel's button opens the window again";
+  EXPECT_TRUE(EndToEndWorld::WindowOnLoginPage()) << "the login panel's button opens the window again";
 }
 
 }  // namespace

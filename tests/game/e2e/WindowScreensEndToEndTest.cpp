@@ -68,22 +68,10 @@ using engine::Snapshot;
 using lumo::test::EndToEndWorld;
 using QuorSDK::QuorAccountManager;
 
-bool OnScreen(const std::string& panel)
-{
-  const auto shown = EndToEndWorld::ShownPanels();
-  return std::find(shown.begin(), shown.end(), panel) != shown.end();
-}
-
-bool WindowOnLoginPage()
-{
-  QuorAccountManager* window = QuorAccountManager::Existing();
-  return window != nullptr && window->IsRootShown() && window->State() == QuorSDK::UIState::Login;
-}
-
 // The login scene with its account window, once the scene change's fade has run out.
 bool LoginScreen(EndToEndWorld& world)
 {
-  if (!world.RunUntil([] { return OnScreen("LoginPanel") && WindowOnLoginPage(); })) {
+  if (!world.RunUntil([] { return EndToEndWorld::Shown("LoginPanel") && EndToEndWorld::WindowOnLoginPage(); })) {
     return false;
   }
   world.RunFrames(45);
@@ -101,7 +89,7 @@ bool CityWithHelp(EndToEndWorld& world)
     return false;
   }
   if (!world.RunUntil([] {
-        return OnScreen("GameUIPark") && OnScreen("GameUIHelp") && XmlManager::loadFinish;
+        return EndToEndWorld::Shown("GameUIPark") && EndToEndWorld::Shown("GameUIHelp") && XmlManager::loadFinish;
       })) {
     return false;
   }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,24 +11,13 @@
 #include "game/core/TimeManager.h"
 #include "game/net/NetWorkManager.h"
 #include "game/net/ServerClock.h"
+#include "support/ClockReader.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
 
 constexpr std::int64_t kHourMs = 3600 * 1000;
-
-// Notes the corrected clock at the moment its reply arrives.
-class ClockReader : public engine::Component {
-public:
-  std::optional<std::int64_t> seen;
-  void OnReply(const EventArgs& /*objs*/)
-  {
-    NetWorkManager::instance()->RemoveEvent(NetWorkManager::EVENT_HTTPRECEIVE, Handler());
-    seen = TimeManager::GetEpochSyn();
-  }
-  eventHandler Handler() { return eventHandler::Bind(this, &ClockReader::OnReply); }
-};
 
 // A back end whose clock runs five hours ahead of the machine's, and a device whose clock
 // runs an hour behind it: the server's time is six hours ahead of the device's.
@@ -65,14 +53,9 @@ protected:
   // The corrected clock the reply's handler saw, in seconds.
   std::int64_t Ask(const char* path)
   {
-    auto* reader = engine::GameObject::Create("Reader")->AddComponent<ClockReader>();
-    NetWorkManager::instance()->AddEvent(NetWorkManager::EVENT_HTTPRECEIVE, reader->Handler());
+    auto* reader = lumo::test::ClockReader::Listen();
     NetWorkManager::instance()->SendHttp(server_.Url(path));
-    for (int frame = 0; frame < 3000 && !reader->seen; ++frame) {
-      engine.Http().Wait(std::chrono::milliseconds(5));
-      Frames(1);
-    }
-    EXPECT_TRUE(reader->seen) << "gave up waiting for the reply of " << path;
+    EXPECT_TRUE(RunUntil([&] { return reader->seen.has_value(); }, std::string("the reply of ") + path));
     return reader->seen.value_or(0);
   }
 

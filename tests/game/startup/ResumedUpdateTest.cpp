@@ -18,6 +18,7 @@
 #include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
+#include "support/HttpForwarding.h"
 #include "support/LoopbackHttpServer.h"
 #include "tools/publisher/NewVersionView.h"
 
@@ -41,18 +42,7 @@ public:
   {
     front.Server().Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Forward(req, res); });
     front.Server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      httplib::Client client(backEnd_);
-      const auto result = client.Post(req.path, req.body, req.get_header_value("Content-Type").c_str());
-      if (!result) {
-        res.status = 502;
-        return;
-      }
-      std::string body = result->body;
-      for (std::size_t at = body.find(backEnd_); at != std::string::npos; at = body.find(backEnd_, at)) {
-        body.replace(at, backEnd_.size(), front.Url(""));
-      }
-      res.status = result->status;
-      res.set_content(body, result->get_header_value("Content-Type").c_str());
+      lumo::test::ForwardPost(backEnd_, front.Url(""), req, res);
     });
     front.Start();
   }
@@ -71,33 +61,14 @@ public:
 private:
   void Forward(const httplib::Request& req, httplib::Response& res)
   {
-    httplib::Headers headers;
     const bool bundle = req.path == kBundlePath;
-    if (mode_ != Mode::IgnoreRanges) {
-      for (const char* name : {"Range", "If-Range"}) {
-        if (req.has_header(name)) {
-          headers.emplace(name, req.get_header_value(name));
-        }
-      }
-    }
-    httplib::Client client(backEnd_);
-    const auto result = client.Get(req.path, headers);
+    const auto result = lumo::test::ForwardGet(backEnd_, req, res, mode_ != Mode::IgnoreRanges);
     if (!result) {
-      res.status = 502;
       return;
-    }
-    // Set, or the proxy's own server would call any reply to a Range a 206.
-    res.status = result->status;
-    for (const char* name : {"ETag", "Last-Modified", "Content-Range"}) {
-      if (result->has_header(name)) {
-        res.set_header(name, result->get_header_value(name));
-      }
     }
     auto body = std::make_shared<std::string>(result->body);
     if (req.path.ends_with(".php")) {
-      for (std::size_t at = body->find(backEnd_); at != std::string::npos; at = body->find(backEnd_, at)) {
-        body->replace(at, backEnd_.size(), front.Url(""));
-      }
+      *body = lumo::test::ReplacedAll(std::move(*body), backEnd_, front.Url(""));
     }
     std::size_t cut = 0;
     std::size_t index = 0;

@@ -26,6 +26,7 @@
 #include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
+#include "support/HttpForwarding.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
@@ -76,12 +77,8 @@ private:
       return;
     }
     const std::string type = result->get_header_value("Content-Type");
-    std::string body = result->body;
-    if (req.path.ends_with(".php")) {
-      for (std::size_t at = body.find(backEnd_); at != std::string::npos; at = body.find(backEnd_, at)) {
-        body.replace(at, backEnd_.size(), front.Url(""));
-      }
-    }
+    std::string body = req.path.ends_with(".php") ? lumo::test::ReplacedAll(result->body, backEnd_, front.Url(""))
+                                                   : result->body;
     bool faulty = false;
     {
       std::lock_guard lock(mutex_);

@@ -24,17 +24,11 @@
 
 #include "UpdateTestSupport.h"
 #include "base/LogCapture.h"
-#include "engine/analytics/AnalyticsClient.h"
-#include "engine/bridge/DesktopPlugin.h"
 #include "engine/bundle/BundleCache.h"
-#include "engine/core/BuildSettings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Services.h"
-#include "engine/io/Folders.h"
 #include "engine/io/PreferenceStore.h"
-#include "engine/io/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "game/content/DownloadManager.h"
 #include "game/content/XmlManager.h"
@@ -47,6 +41,7 @@
 #include "game/support/TestBackEnd.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
+#include "support/ClientServices.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -117,22 +112,11 @@ private:
 bool UpdateOnce(const fs::path& root, const std::string& baseUrl, const std::string& sdkKey, int frames)
 {
   base::LogCapture quiet;
-  auto folders = std::make_unique<engine::Folders>(root / "assets", root / "data", root / "cache");
-  folders->EnsureWritable();
-  auto settings = std::make_unique<engine::BuildSettings>(engine::BuildSettings::Parse(
-      R"({"analytics.appIdTest": "0123456789abcdef0123456789abcdef",
-          "analytics.appIdOnline": "fedcba9876543210fedcba9876543210", "app.versionName": "1.9.0",
-          "app.versionCode": 19, "app.packageName": "com.marlow.pql"})"));
+  auto settings = lumo::test::ClientBuildSettings();
   settings->Override("server.baseUrlTest", baseUrl);
   settings->Override("server.baseUrlOnline", baseUrl);
   settings->Override("meta.QuorSdkKey", sdkKey);
-  engine::bridge::DesktopPlugin::Install(*settings, *folders);
-  engine::Services::SetFolders(std::move(folders));
-  engine::Services::SetSettings(std::move(settings));
-  engine::Services::SetPreferences(std::make_unique<engine::PreferenceStore>(root / "data" / "prefs.sqlite"));
-  engine::AnalyticsClient::SetCurrent(
-      std::make_unique<engine::AnalyticsClient>(root / "data" / "analytics.jsonl"));
-  engine::Resources::ClearFolders();
+  lumo::test::InstallClientServices(root, std::move(settings));
   // The packaged language table; its name depends on the system language, which the plugin tells.
   const fs::path language = root / "assets" / "XML" / (XmlManager::GetLanguageTableName() + ".xml");
   if (!fs::exists(language)) {
