@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "CommandLine.h"
+#include "base/DecimalText.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "server/game/GameService.h"
@@ -38,8 +40,8 @@ void WritePortFile(const std::filesystem::path& file, int port)
 // number past 65535 would wrap around to another port.
 std::string PortNumber(const std::string& text)
 {
-  const bool digits = !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && std::stoi(text) <= 65535) {
+  const std::optional<int> port = base::ParseDecimal<int>(text);
+  if (port && *port >= 0 && *port <= 65535) {
     return {};
   }
   return text + " is not a port: 1 to 65535, or 0 for a free one";

@@ -1,5 +1,6 @@
 // lumo: the game client.
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -42,8 +43,8 @@ void OnSignal(int /*signal*/) { ClientApp::RequestStop(); }
 // Empty when the text is a frame count above 0, else what is wrong with it.
 std::string PositiveFrames(const std::string& text)
 {
-  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && text.find_first_not_of('0') != std::string::npos) {
+  const std::optional<std::uint64_t> frames = base::ParseDecimal<std::uint64_t>(text);
+  if (frames && *frames > 0) {
     return {};
   }
   return text + " is not a positive number of frames";

@@ -1,5 +1,8 @@
 #include "game/core/GameControl.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
@@ -10,6 +13,21 @@
 #include "game/core/GameData.h"
 #include "game/core/SaveManager.h"
 #include "game/core/ScreenFade.h"
+
+namespace {
+
+// A step left empty is skipped with a log line naming it.
+template <typename Step, typename... Args>
+void RunStep(const Step& step, const char* name, Args&&... args)
+{
+  if (!step) {
+    Debuger::LogError(std::string("the root object has no start step ") + name + " plugged in");
+    return;
+  }
+  step(std::forward<Args>(args)...);
+}
+
+}  // namespace
 
 void GameControl::Awake()
 {
@@ -50,15 +68,6 @@ void GameControl::Init()
   RunStep(startSteps.init, "init");
 }
 
-void GameControl::RunStep(const std::function<void()>& step, const char* name)
-{
-  if (!step) {
-    Debuger::LogError(std::string("the root object has no start step ") + name + " plugged in");
-    return;
-  }
-  step();
-}
-
 void GameControl::SetQuality()
 {
   GameData::saveQuility = SaveManager::LoadInt("SaveQuality") != 0;
@@ -86,11 +95,7 @@ engine::Task GameControl::ChangeScene(std::vector<std::string> asn)
     }
   }
   if (nowScene) {
-    if (startSteps.leaveScene) {
-      startSteps.leaveScene(*nowScene);
-    } else {
-      Debuger::LogError("the root object has no start step leaveScene plugged in");
-    }
+    RunStep(startSteps.leaveScene, "leaveScene", *nowScene);
   }
   co_await engine::NextFrame();
   ScreenFade::AddFade(gameObject(), ScreenFade::FadeType::Out, 0.5f, engine::Color::Black());

@@ -46,7 +46,6 @@ public:
   void Bind(engine::Binder& binder) override;
 
 private:
-  static void RunStep(const std::function<void()>& step, const char* name);
   engine::Task ShowTime();
   engine::Task ChangeScene(std::vector<std::string> asn);
 };

@@ -16,6 +16,18 @@
 #include "game/startup/VersionManager.h"
 #include "game/ui/framework/UIManager.h"
 
+namespace {
+
+// A scene being left and a sound bank let go both drop their bundle from the downloads.
+void ReleaseBundle(const std::string& name)
+{
+  if (DownloadManager* downloads = DownloadManager::instance()) {
+    downloads->Clear(name, false);
+  }
+}
+
+}  // namespace
+
 void GameStartUp::Install()
 {
   GameControl::startSteps = {
@@ -25,19 +37,10 @@ void GameStartUp::Install()
             VersionManager::instance()->Init();
           },
       .afterInit = [] { SDKManager::instance()->AskType(); },
-      .leaveScene =
-          [](const std::string& scene) {
-            if (DownloadManager* downloads = DownloadManager::instance()) {
-              downloads->Clear(scene, false);
-            }
-          },
+      .leaveScene = ReleaseBundle,
       .paused = [] { MainCityLink::ApplicationPaused(); },
   };
-  AudioManager::releaseBundle = [](const std::string& name) {
-    if (DownloadManager* downloads = DownloadManager::instance()) {
-      downloads->Clear(name, false);
-    }
-  };
+  AudioManager::releaseBundle = ReleaseBundle;
   GameText::SetLookup([](int id) { return XmlManager::GetValue(XmlManager::XmlType::language, id, "name"); });
   GameText::SetHeadSink([](const std::string& text, bool same) {
     if (UIManager* manager = UIManager::instance()) {

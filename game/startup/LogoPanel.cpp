@@ -80,8 +80,10 @@ void LogoPanel::Awake()
 
 void LogoPanel::Update()
 {
-  SetText(progressLabel, ProgressText());
-  ShowBar();
+  // One share a frame, for the label and the bar alike.
+  const std::optional<float> share = Share();
+  SetText(progressLabel, ProgressText(share));
+  ShowBar(share);
 }
 
 std::optional<float> LogoPanel::Share() const
@@ -92,15 +94,13 @@ std::optional<float> LogoPanel::Share() const
   return std::clamp(nowf / maxf, 0.0f, 1.0f);
 }
 
-std::string LogoPanel::ProgressText() const
+std::string LogoPanel::ProgressText(std::optional<float> share)
 {
-  const std::optional<float> share = Share();
   return share ? std::to_string(static_cast<int>(std::floor(*share * 100))) + "%" : "";
 }
 
-void LogoPanel::ShowBar()
+void LogoPanel::ShowBar(std::optional<float> share)
 {
-  const std::optional<float> share = Share();
   engine::GameObject* bar = progressBar.Get();
   if (bar != nullptr && bar->activeSelf() != share.has_value()) {
     bar->SetActive(share.has_value());

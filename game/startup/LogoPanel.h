@@ -74,8 +74,8 @@ private:
   // The share of the current stage that is done (0 to 1), none while no stage shows one.
   std::optional<float> Share() const;
   // The share as the progress label shows it.
-  std::string ProgressText() const;
-  void ShowBar();
+  static std::string ProgressText(std::optional<float> share);
+  void ShowBar(std::optional<float> share);
 
   std::string updateUrl_;
   int fullWidth_ = 0;

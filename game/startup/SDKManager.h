@@ -9,7 +9,7 @@
 // std::runtime_error before anything is sent; PayPrepare and BugReport throw
 // std::logic_error when no player is logged in. An SDK answer that is not a JSON object
 // is logged and changes nothing. The login requests need a login panel to receive their
-// reply (GameUILogin::LoginReceiveHandler). Log lines mask every secret. Main thread only.
+// reply (GameUILogin::SendLogin). Log lines mask every secret. Main thread only.
 #include <chrono>
 #include <optional>
 #include <string>
