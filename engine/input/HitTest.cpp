@@ -9,7 +9,20 @@ namespace engine {
 
 namespace {
 
-bool HasReceiver(const GameObject& object)
+// The nearest object from `object` up that has a touch receiver, or nullptr.
+GameObject* NearestReceiver(GameObject& object)
+{
+  for (GameObject* at = &object; at != nullptr; at = at->Parent()) {
+    if (HitTest::HasReceiver(*at)) {
+      return at;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool HitTest::HasReceiver(const GameObject& object)
 {
   for (const auto& component : object.Components()) {
     if (component->isActiveAndEnabled() && TouchReceiver::Listening(*component) != nullptr) {
@@ -18,19 +31,6 @@ bool HasReceiver(const GameObject& object)
   }
   return false;
 }
-
-// The nearest object from `object` up that has a touch receiver, or nullptr.
-GameObject* NearestReceiver(GameObject& object)
-{
-  for (GameObject* at = &object; at != nullptr; at = at->Parent()) {
-    if (HasReceiver(*at)) {
-      return at;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 HitResult HitTest::At(const ScreenLayout& layout, Vector2 point)
 {

@@ -21,6 +21,8 @@ struct HitResult {
 class HitTest {
 public:
   static HitResult At(const ScreenLayout& layout, Vector2 point);
+  // Whether `object` has an active, enabled receiver that hears touches.
+  static bool HasReceiver(const GameObject& object);
 };
 
 }  // namespace engine

@@ -12,7 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "base/Log.h"
 #include "engine/input/HitTest.h"
-#include "engine/input/TouchReceiver.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
@@ -62,21 +61,11 @@ void DescribeCanvasWidgets(const GameObject& object, std::string& line)
   }
 }
 
-bool HearsTouches(const GameObject& object)
-{
-  for (const auto& component : object.Components()) {
-    if (component->isActiveAndEnabled() && TouchReceiver::Listening(*component) != nullptr) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Where a widget that takes touches lies, and what takes the touches at its centre instead.
 void DescribePlace(const GameObject& object, const ScreenLayout& layout, std::string& line)
 {
   const ScreenLayout::Entry* entry = layout.Find(object);
-  if (entry == nullptr || !entry->touchable || !HearsTouches(object)) {
+  if (entry == nullptr || !entry->touchable || !HitTest::HasReceiver(object)) {
     return;
   }
   const ScreenRect& box = entry->touchRect;

@@ -169,9 +169,7 @@ Vector2 UIGeometry::PixelsPerUnit(const GameObject& object)
   if (root == nullptr) {
     root = UIRoot::First();
   }
-  const float units = root != nullptr && root->manualHeight > 0
-                          ? Screen::Size().y / static_cast<float>(root->manualHeight)
-                          : 1.0f;
+  const float units = root != nullptr ? root->PixelsPerUnit(Screen::Size()) : 1.0f;
   return {scale.x * units, scale.y * units};
 }
 

@@ -88,9 +88,9 @@ void SdlRenderer::Present(const SceneManager& /*scenes*/, const ScreenLayout& la
 
 void SdlRenderer::Draw(const ScreenLayout& layout)
 {
-  const Vector2 screen = window_.PixelSize();
+  screen_ = window_.PixelSize();
   SDL_RenderSetClipRect(window_.Renderer(), nullptr);
-  painter_.Gradient({0, 0, screen.x, screen.y}, kSkyTop, kSkyBottom);
+  painter_.Gradient({0, 0, screen_.x, screen_.y}, kSkyTop, kSkyBottom);
   Engine* engine = Engine::Current();
   pressed_ = engine != nullptr ? engine->Touches().Pressed(0) : nullptr;
   focusedField_ = dynamic_cast<const InputField*>(Selectable::Selected());
@@ -278,14 +278,13 @@ void SdlRenderer::DrawImage(const Image& image, const ScreenLayout::Entry& entry
       return;
     }
   }
-  const Vector2 screen = window_.PixelSize();
-  if (CoversScreen(entry.rect, screen) || std::fabs(entry.angle) > 0.01f) {
+  if (CoversScreen(entry.rect, screen_) || std::fabs(entry.angle) > 0.01f) {
     painter_.Fill(entry.rect, tint, entry.angle);
     return;
   }
   const float radius = std::min(14.0f * entry.scale.y, std::min(entry.rect.width, entry.rect.height) / 4);
   // A large card floats a little above what lies under it.
-  if (entry.rect.width * entry.rect.height > screen.x * screen.y * 0.15f && tint.a > 0.9f) {
+  if (entry.rect.width * entry.rect.height > screen_.x * screen_.y * 0.15f && tint.a > 0.9f) {
     painter_.Shadow(entry.rect, radius, 18 * entry.scale.y, 0.28f);
   }
   painter_.RoundedFill(entry.rect, radius, tint);

@@ -73,6 +73,7 @@ private:
   SdlTextCache texts_;
   SdlImageCache images_;
   std::vector<const ScreenLayout::Entry*> order_;
+  Vector2 screen_;  // the drawing size of the frame being drawn
   const GameObject* pressed_ = nullptr;
   const InputField* focusedField_ = nullptr;
   bool caretOn_ = false;

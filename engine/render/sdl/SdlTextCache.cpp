@@ -20,10 +20,11 @@ constexpr std::uint64_t kKeptFrames = 180;
 constexpr std::size_t kManyPictures = 1500;
 constexpr std::uint64_t kBusyKeptFrames = 10;
 
-std::string Key(std::string_view text, const SdlTextCache::Style& style)
+// Written into `key`, whose room is kept from call to call: a text drawn every frame is then
+// looked up without allocating.
+void Key(std::string_view text, const SdlTextCache::Style& style, std::string& key)
 {
-  std::string key;
-  key.reserve(text.size() + 24);
+  key.clear();
   key += std::to_string(style.pixelSize);
   key += '/';
   key += std::to_string(style.outline);
@@ -33,7 +34,6 @@ std::string Key(std::string_view text, const SdlTextCache::Style& style)
   key += static_cast<char>('0' + static_cast<int>(style.align));
   key += '|';
   key += text;
-  return key;
 }
 
 int WrappedAlign(SdlTextCache::Align align)
@@ -194,8 +194,8 @@ const SdlTextCache::Picture* SdlTextCache::Get(std::string_view text, const Styl
   }
   Style used = style;
   used.pixelSize = std::min(style.pixelSize, kLargestPixelSize);
-  const std::string key = Key(text, used);
-  if (auto found = pictures_.find(key); found != pictures_.end()) {
+  Key(text, used, key_);
+  if (auto found = pictures_.find(key_); found != pictures_.end()) {
     found->second.lastUsed = frame_;
     return &found->second.picture;
   }
@@ -217,7 +217,7 @@ const SdlTextCache::Picture* SdlTextCache::Get(std::string_view text, const Styl
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return &pictures_.emplace(key, kept).first->second.picture;
+  return &pictures_.emplace(key_, kept).first->second.picture;
 }
 
 int SdlTextCache::LineWidth(std::string_view text, int pixelSize)

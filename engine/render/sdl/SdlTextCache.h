@@ -70,6 +70,7 @@ private:
   std::filesystem::path fontPath_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Kept> pictures_;
+  std::string key_;  // the last looked-up key, its room reused
   std::set<std::uint32_t> missing_;
   std::uint64_t frame_ = 0;
 };

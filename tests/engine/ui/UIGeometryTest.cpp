@@ -2,6 +2,7 @@
 
 #include "engine/device/Screen.h"
 #include "engine/ui/UIGeometry.h"
+#include "engine/ui/UIRoot.h"
 #include "support/UiWorld.h"
 
 namespace {
@@ -45,6 +46,10 @@ TEST_F(UIGeometryTest, PixelsPerUnitComeFromTheRootAndTheScalesBelowIt)
   EXPECT_EQ(UIGeometry::PixelsPerUnit(*panel), (engine::Vector2{2, 2}));
   engine::Screen::SetSize({1920, 1080});
   EXPECT_EQ(UIGeometry::PixelsPerUnit(*panel), (engine::Vector2{3, 3})) << "720 units fill 1080 pixels";
+  engine::UIRoot::First()->manualWidth = 1280;
+  engine::Screen::SetSize({1080, 1920});
+  EXPECT_EQ(UIGeometry::PixelsPerUnit(*panel), (engine::Vector2{1.6875f, 1.6875f}))
+      << "a root never wider than the screen: 1280 units fill 1080 pixels";
   EXPECT_EQ(UIGeometry::PointOf("BottomRight"), (engine::Vector2{1, 1}));
   EXPECT_EQ(UIGeometry::PointOf("Sideways"), (engine::Vector2{0.5f, 0.5f}));
 }
