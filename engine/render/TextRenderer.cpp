@@ -10,7 +10,6 @@
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/core/GameObject.h"
-#include "base/Log.h"
 #include "engine/input/HitTest.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/ui/UIButton.h"

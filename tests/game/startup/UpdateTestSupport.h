@@ -73,8 +73,8 @@ public:
     std::set<std::filesystem::path> entries;
     for (const Bundle& bundle : bundles) {
       const std::string url = Url(contentUrl, bundle);
-      entries.insert(cache.PathFor(url, bundle.version));
       const std::filesystem::path entry = cache.PathFor(url, bundle.version);
+      entries.insert(entry);
       if (cache.IsCached(url, bundle.version) && ReadFile(entry) != bundle.bytes) {
         return "the cache entry of " + Name(bundle) + " is not the published bundle";
       }
