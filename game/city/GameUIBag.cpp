@@ -28,13 +28,6 @@ std::optional<int> ToggleNumber(const engine::UIToggle& toggle)
   return number;
 }
 
-void ShowToggle(const engine::Ref<engine::UIToggle>& toggle, bool value)
-{
-  if (engine::UIToggle* target = toggle.Get()) {
-    target->gameObject().SetActive(value);
-  }
-}
-
 void SetToggle(const engine::Ref<engine::UIToggle>& toggle, bool value)
 {
   if (engine::UIToggle* target = toggle.Get()) {
@@ -136,13 +129,13 @@ void GameUIBag::OpenOutBag()
   RootShow(true);
   const PlayerData* player = NetData::playerData.get();
   if (player != nullptr && player->lumoState != LumoState::none) {
-    ShowToggle(bagTogo, true);
+    Shown::Set(bagTogo, true);
     SetToggle(bagTogo, nowType == kTravelBag);
     SetToggle(tableTogo, nowType != kTravelBag);
   } else {
     // While the pet is away only the desk can be changed.
     SetToggle(bagTogo, false);
-    ShowToggle(bagTogo, false);
+    Shown::Set(bagTogo, false);
     SetToggle(tableTogo, true);
     nowType = kDesk;
   }
