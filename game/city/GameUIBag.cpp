@@ -11,7 +11,6 @@
 #include "game/city/GameUIHome.h"
 #include "game/city/PanelLookup.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 
@@ -357,7 +356,8 @@ void GameUIBag::SendItemAtTable() { Send(NetPath::kDeskPop, &GameUIBag::ReseveIt
 
 bool GameUIBag::Accepted(const EventArgs& objs, void (GameUIBag::*handler)(const EventArgs&))
 {
-  return CityRequest::Receive<errorCodeJson>(objs, eventHandler::Bind(this, handler), "errorCodeJson").has_value();
+  // The refusal check reads the reply once; these replies carry nothing more to read.
+  return CityRequest::Accepted(objs, eventHandler::Bind(this, handler)).has_value();
 }
 
 void GameUIBag::MoveUnit(std::map<int, int> PlayerData::*container, int units)
