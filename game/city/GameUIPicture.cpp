@@ -133,9 +133,8 @@ void GameUIPicture::ClosePic()
 
 void GameUIPicture::DelPhoto()
 {
-  ShowMessage* message = ShowMessage::instance();
+  ShowMessage* message = PanelLookup::Find<ShowMessage>("album", "message box");
   if (message == nullptr) {
-    base::Log::Error("album: no message box to confirm the deletion");
     return;
   }
   message->Show(kDeleteTitle, kDeleteText, [self = engine::Ref<GameUIPicture>(this)] {

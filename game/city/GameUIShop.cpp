@@ -188,9 +188,8 @@ void GameUIShop::ClickItem(const ItemData& item)
     CityRequest::Notice("", kTooFewDiamonds);
     return;
   }
-  ShowMessage* box = ShowMessage::instance();
+  ShowMessage* box = PanelLookup::Find<ShowMessage>("shop", "message box");
   if (box == nullptr) {
-    base::Log::Error("shop: no message box for the purchase question");
     return;
   }
   box->Show("", GameYTools::Format(kAskBuy, {item.name}), [self = engine::Ref<GameUIShop>(this)] {
