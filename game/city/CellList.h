@@ -3,7 +3,8 @@
 // At gives cell i, making it under `parent` (at the origin, scale one) when the list has no
 // live cell there yet (a cell destroyed since is made again in its place), named after its
 // template and its place in the list from 1 (BagInCell1, BagInCell2 ...), so that each can be
-// told apart; HideFrom hides the cells a shorter list leaves over. A cell is a component of the template's root, or the root
+// told apart; HideFrom hides the cells a shorter list leaves over; DestroyAll ends them all.
+// A cell is a component of the template's root, or the root
 // object itself (Cell = engine::GameObject). A template that makes no such cell is logged, its
 // copy destroyed, and gives none. Main thread only.
 #include <cstddef>
@@ -52,6 +53,21 @@ public:
         ObjectOf(*cell).SetActive(false);
       }
     }
+  }
+
+  // Destroys every cell and forgets them all. Each is hidden at once, so a grid laid out again
+  // before the end of the frame, when the destroyed objects go, skips it.
+  template <class Cell>
+  static void DestroyAll(std::vector<engine::Ref<Cell>>& cells)
+  {
+    for (const auto& ref : cells) {
+      if (Cell* cell = ref.Get()) {
+        engine::GameObject& object = ObjectOf(*cell);
+        object.SetActive(false);
+        engine::Destroy(&object);
+      }
+    }
+    cells.clear();
   }
 
   template <class Cell>

@@ -8,6 +8,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "game/city/CellList.h"
 #include "game/content/XmlManager.h"
 #include "game/model/ModelError.h"
 #include "game/sdk/bridge/FBSdkBridge.h"
@@ -101,17 +102,7 @@ void FBPanel::ButtonClose()
   DestroyCells();
 }
 
-void FBPanel::DestroyCells()
-{
-  for (const auto& cell : cells_) {
-    if (engine::GameObject* alive = cell.Get()) {
-      // Hidden at once: the grid lays out before the end of the frame takes them away.
-      alive->SetActive(false);
-      engine::Destroy(alive);
-    }
-  }
-  cells_.clear();
-}
+void FBPanel::DestroyCells() { CellList::DestroyAll(cells_); }
 
 void FBPanel::ButtonEnjoy()
 {

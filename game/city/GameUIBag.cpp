@@ -11,7 +11,6 @@
 #include "game/city/GameUIHome.h"
 #include "game/city/PanelLookup.h"
 #include "game/model/PlayerData.h"
-#include "game/model/errorCodeJson.h"
 #include "game/net/NetData.h"
 #include "game/net/NetPath.h"
 
@@ -26,13 +25,6 @@ std::optional<int> ToggleNumber(const engine::UIToggle& toggle)
     base::Log::Error("bag: toggle " + name + " is not named with a number");
   }
   return number;
-}
-
-void ShowToggle(const engine::Ref<engine::UIToggle>& toggle, bool value)
-{
-  if (engine::UIToggle* target = toggle.Get()) {
-    target->gameObject().SetActive(value);
-  }
 }
 
 void SetToggle(const engine::Ref<engine::UIToggle>& toggle, bool value)
@@ -136,13 +128,13 @@ void GameUIBag::OpenOutBag()
   RootShow(true);
   const PlayerData* player = NetData::playerData.get();
   if (player != nullptr && player->lumoState != LumoState::none) {
-    ShowToggle(bagTogo, true);
+    Shown::Set(bagTogo, true);
     SetToggle(bagTogo, nowType == kTravelBag);
     SetToggle(tableTogo, nowType != kTravelBag);
   } else {
     // While the pet is away only the desk can be changed.
     SetToggle(bagTogo, false);
-    ShowToggle(bagTogo, false);
+    Shown::Set(bagTogo, false);
     SetToggle(tableTogo, true);
     nowType = kDesk;
   }
@@ -364,7 +356,8 @@ void GameUIBag::SendItemAtTable() { Send(NetPath::kDeskPop, &GameUIBag::ReseveIt
 
 bool GameUIBag::Accepted(const EventArgs& objs, void (GameUIBag::*handler)(const EventArgs&))
 {
-  return CityRequest::Receive<errorCodeJson>(objs, eventHandler::Bind(this, handler), "errorCodeJson").has_value();
+  // The refusal check reads the reply once; these replies carry nothing more to read.
+  return CityRequest::Accepted(objs, eventHandler::Bind(this, handler)).has_value();
 }
 
 void GameUIBag::MoveUnit(std::map<int, int> PlayerData::*container, int units)

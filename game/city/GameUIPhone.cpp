@@ -257,11 +257,7 @@ void GameUIPhone::ShowMyLine()
       SetNowLine();
     }
   }
-  for (std::size_t i = drawn; i < myLineList.size(); ++i) {
-    if (engine::UISprite* segment = myLineList[i].Get()) {
-      segment->gameObject().SetActive(false);
-    }
-  }
+  CellList::HideFrom(myLineList, drawn);
 }
 
 void GameUIPhone::SetNowLine()
@@ -308,11 +304,7 @@ bool GameUIPhone::NowPosStep()
 {
   if (!travel) {
     PlaceLumo(HomePosition());
-    for (const auto& segment : myLineList) {
-      if (engine::UISprite* alive = segment.Get()) {
-        alive->gameObject().SetActive(false);
-      }
-    }
+    CellList::HideFrom(myLineList, 0);
     return false;
   }
   const std::int64_t now = TimeManager::GetEpochSyn();

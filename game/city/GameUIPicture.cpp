@@ -101,14 +101,8 @@ void GameUIPicture::Refresh()
 void GameUIPicture::ClickPic(const PostCard& card)
 {
   nowCardId = card.id;
-  if (!bigPhoto && bigPicture) {
-    const auto view = MainCity::PhotoViewTemplate();
-    engine::GameObject* made = view != nullptr ? view->Instantiate(bigPicture.Get()) : nullptr;
-    bigPhoto = made != nullptr ? made->GetComponent<PhotoView>() : nullptr;
-    if (made != nullptr) {
-      made->transform().localPosition = {0, 0, 0};
-      made->transform().localScale = {1, 1, 1};
-    }
+  if (engine::GameObject* frame = bigPicture.Get(); !bigPhoto && frame != nullptr) {
+    bigPhoto = MainCity::MakePhotoView(*frame);
   }
   if (engine::UILabel* label = photoLabel.Get()) {
     label->text = PlaceName(card.pointId);
@@ -133,9 +127,8 @@ void GameUIPicture::ClosePic()
 
 void GameUIPicture::DelPhoto()
 {
-  ShowMessage* message = ShowMessage::instance();
+  ShowMessage* message = PanelLookup::Find<ShowMessage>("album", "message box");
   if (message == nullptr) {
-    base::Log::Error("album: no message box to confirm the deletion");
     return;
   }
   message->Show(kDeleteTitle, kDeleteText, [self = engine::Ref<GameUIPicture>(this)] {

@@ -6,6 +6,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UICenterOnChild.h"
+#include "game/city/CellList.h"
 #include "game/city/CityRequest.h"
 #include "game/city/MainCity.h"
 #include "game/city/PanelLookup.h"
@@ -54,17 +55,7 @@ void GameUIShop::ButtonClose()
   DestroyPages();
 }
 
-void GameUIShop::DestroyPages()
-{
-  for (const auto& page : pages_) {
-    if (engine::GameObject* object = page.Get()) {
-      // Hidden at once, so a grid laid out again before the end of the frame skips it.
-      object->SetActive(false);
-      engine::Destroy(object);
-    }
-  }
-  pages_.clear();
-}
+void GameUIShop::DestroyPages() { CellList::DestroyAll(pages_); }
 
 engine::UICenterOnChild* GameUIShop::Centring() const
 {
@@ -197,9 +188,8 @@ void GameUIShop::ClickItem(const ItemData& item)
     CityRequest::Notice("", kTooFewDiamonds);
     return;
   }
-  ShowMessage* box = ShowMessage::instance();
+  ShowMessage* box = PanelLookup::Find<ShowMessage>("shop", "message box");
   if (box == nullptr) {
-    base::Log::Error("shop: no message box for the purchase question");
     return;
   }
   box->Show("", GameYTools::Format(kAskBuy, {item.name}), [self = engine::Ref<GameUIShop>(this)] {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Binder.h"
+#include "engine/core/Engine.h"
 #include "engine/core/MethodTable.h"
 #include "engine/task/Wait.h"
 #include "game/city/CityRequest.h"
@@ -17,6 +18,7 @@
 #include "game/city/GameUIPhone.h"
 #include "game/city/GameUIShop.h"
 #include "game/city/PanelLookup.h"
+#include "game/city/PhotoView.h"
 #include "game/city/ShowTipsPanel.h"
 #include "game/city/TravelChange.h"
 #include "game/core/AudioManager.h"
@@ -44,10 +46,19 @@ void MainCity::Awake()
   gameObject().SetActive(false);
 }
 
-std::shared_ptr<const engine::Template> MainCity::PhotoViewTemplate()
+PhotoView* MainCity::MakePhotoView(engine::GameObject& parent)
 {
   const MainCity* city = PanelLookup::Find<MainCity>("photo view", "main city");
-  return city != nullptr ? city->photoView : nullptr;
+  const engine::Template* view = city != nullptr ? city->photoView.get() : nullptr;
+  engine::GameObject* made = view != nullptr ? view->Instantiate(&parent) : nullptr;
+  PhotoView* photo = made != nullptr ? made->GetComponent<PhotoView>() : nullptr;
+  if (photo == nullptr) {
+    engine::Destroy(made);
+    return nullptr;
+  }
+  made->transform().localPosition = {0, 0, 0};
+  made->transform().localScale = {1, 1, 1};
+  return photo;
 }
 
 void MainCity::ButtonOpen()

@@ -15,6 +15,8 @@
 #include "game/model/LoginData.h"
 #include "game/ui/framework/UIBase.h"
 
+class PhotoView;
+
 class MainCity : public UIBase<MainCity> {
 public:
   static constexpr const char* kMusic = "bgm01";
@@ -30,8 +32,9 @@ public:
   void Bind(engine::Binder& binder) override;
   void Awake() override;
 
-  // The main city's photo view template; none (logged) without a main city or a template.
-  static std::shared_ptr<const engine::Template> PhotoViewTemplate();
+  // A photo view made from the main city's template under `parent` (at its origin, scale one);
+  // none without a main city (logged), a template or a PhotoView on what it makes (nothing left).
+  static PhotoView* MakePhotoView(engine::GameObject& parent);
 
   void ButtonOpen() override;
   void ButtonClose() override { RootShow(false); }

@@ -12,17 +12,12 @@ void PictureCell::Init(const PostCard& shown)
 {
   card = shown;
   if (!photo) {
-    const auto view = MainCity::PhotoViewTemplate();
-    engine::GameObject* made = view != nullptr ? view->Instantiate(&gameObject()) : nullptr;
-    photo = made != nullptr ? made->GetComponent<PhotoView>() : nullptr;
+    photo = MainCity::MakePhotoView(gameObject());
     if (!photo) {
-      engine::Destroy(made);
       base::Log::Error("album cell: no photo view template with a PhotoView; card " + std::to_string(card.id) +
                        " is not drawn");
       return;
     }
-    made->transform().localPosition = {0, 0, 0};
-    made->transform().localScale = {1, 1, 1};
   }
   photo->Init(card.templateId);
 }
